@@ -1,0 +1,71 @@
+#pragma once
+// Interface identifiers, written in the registry text form
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and parsed at compile time.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+struct GUID {
+    std::uint32_t D1 = 0;
+    std::uint16_t D2 = 0;
+    std::uint16_t D3 = 0;
+    std::uint8_t D4[8] = {};
+
+    friend constexpr bool operator==(const GUID&, const GUID&) = default;
+
+    // Throws (a compile error in a constant expression) on a malformed text.
+    static constexpr GUID Parse(std::string_view text) {
+        if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' ||
+            text[14] != '-' || text[19] != '-' || text[24] != '-') {
+            throw std::invalid_argument("malformed GUID text");
+        }
+        GUID guid;
+        guid.D1 = static_cast<std::uint32_t>(Hex(text, 1, 8));
+        guid.D2 = static_cast<std::uint16_t>(Hex(text, 10, 4));
+        guid.D3 = static_cast<std::uint16_t>(Hex(text, 15, 4));
+        guid.D4[0] = static_cast<std::uint8_t>(Hex(text, 20, 2));
+        guid.D4[1] = static_cast<std::uint8_t>(Hex(text, 22, 2));
+        for (int i = 0; i < 6; ++i) {
+            guid.D4[2 + i] = static_cast<std::uint8_t>(Hex(text, 25 + 2 * i, 2));
+        }
+        return guid;
+    }
+
+private:
+    static constexpr std::uint64_t Hex(std::string_view text, std::size_t at, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                     : -1;
+            if (digit < 0) {
+                throw std::invalid_argument("malformed GUID text");
+            }
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+        }
+        return value;
+    }
+};
+
+// The IDE versions whose interfaces the add-in is built against. Some
+// interfaces changed their identifier between them.
+enum class IdeVersion { D7, D2007 };
+
+// An interface's identifier in each IDE version, and its name for errors.
+struct InterfaceId {
+    const char* Name;
+    GUID D7;
+    GUID D2007;
+
+    constexpr InterfaceId(const char* name, std::string_view both)
+        : Name(name), D7(GUID::Parse(both)), D2007(GUID::Parse(both)) {}
+    constexpr InterfaceId(const char* name, std::string_view d7, std::string_view d2007)
+        : Name(name), D7(GUID::Parse(d7)), D2007(GUID::Parse(d2007)) {}
+
+    constexpr const GUID& For(IdeVersion version) const {
+        return version == IdeVersion::D7 ? D7 : D2007;
+    }
+};

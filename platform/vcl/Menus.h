@@ -1,0 +1,85 @@
+#pragma once
+// Menu items as the add-in sees them: a tree of items with caption, hint, tag,
+// shortcut and click handler, mirrored into Qt actions and menus. A parent
+// owns its items; freeing an item takes it and everything below it out of
+// the menu it sits in.
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/ShortCut.h"
+
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class TMenuItem : public QObject, public TObject {
+    Q_OBJECT
+public:
+    TMenuItem();
+    ~TMenuItem() override;
+    TMenuItem(const TMenuItem&) = delete;
+    TMenuItem& operator=(const TMenuItem&) = delete;
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& caption);
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& hint);
+    std::intptr_t Tag() const { return FTag; }
+    void SetTag(std::intptr_t tag) { FTag = tag; }
+    // Shown beside the caption only: keys are bound by the host's keymap.
+    TShortCut ShortCut() const { return FShortCut; }
+    void SetShortCut(TShortCut shortCut);
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent onClick) { FOnClick = std::move(onClick); }
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TMenuItem* Items(int index) const { return FItems.at(index); }
+    TMenuItem* Parent() const { return FParent; }
+    int MenuIndex() const;
+    // Takes ownership.
+    void Add(TMenuItem* item);
+    void Insert(int index, TMenuItem* item);
+    // Gives ownership back to the caller.
+    void Remove(TMenuItem* item);
+
+    void Click();
+    QAction* Action() const { return FAction; }
+
+protected:
+    // The Qt widget this item's children are shown in.
+    virtual QWidget* ChildContainer();
+
+private:
+    void UpdateText();
+
+    std::string FCaption;
+    std::string FHint;
+    std::intptr_t FTag = 0;
+    TShortCut FShortCut = 0;
+    TNotifyEvent FOnClick;
+    std::vector<TMenuItem*> FItems;
+    TMenuItem* FParent = nullptr;
+    QAction* FAction;
+    QMenu* FMenu = nullptr;
+};
+
+// The main menu of a window; its top-level items are the bar's menus.
+class TMainMenu {
+public:
+    explicit TMainMenu(QMenuBar* bar);
+    ~TMainMenu();
+    TMainMenu(const TMainMenu&) = delete;
+    TMainMenu& operator=(const TMainMenu&) = delete;
+
+    TMenuItem* Items() const { return FItems; }
+    QMenuBar* Bar() const { return FBar; }
+
+private:
+    QMenuBar* FBar;
+    TMenuItem* FItems;
+};

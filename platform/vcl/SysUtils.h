@@ -1,0 +1,57 @@
+#pragma once
+// Exceptions with ANSI (GBK) messages and the text helpers the units share.
+// Header-only: the cipher units need nothing else.
+
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+
+// Thrown in one library and caught in another: keep type identity visible.
+#define LS_EXPORT __attribute__((visibility("default")))
+
+class LS_EXPORT Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    const char* what() const noexcept override { return FMessage.c_str(); }
+    const std::string& Message() const noexcept { return FMessage; }
+
+private:
+    std::string FMessage;
+};
+
+#define LS_DECLARE_EXCEPTION(Name, Base) \
+    class LS_EXPORT Name : public Base { \
+    public:                              \
+        using Base::Base;                \
+    }
+
+LS_DECLARE_EXCEPTION(EConvertError, Exception);
+LS_DECLARE_EXCEPTION(EStreamError, Exception);
+LS_DECLARE_EXCEPTION(EReadError, EStreamError);
+LS_DECLARE_EXCEPTION(EFOpenError, EStreamError);
+LS_DECLARE_EXCEPTION(EFCreateError, EStreamError);
+LS_DECLARE_EXCEPTION(EOSError, Exception);
+LS_DECLARE_EXCEPTION(ERegistryException, Exception);
+
+namespace SysUtils {
+
+// printf-style formatting into a std::string (the texts are byte strings).
+inline std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string result(size > 0 ? size : 0, '\0');
+    if (size > 0) {
+        std::vsnprintf(result.data(), result.size() + 1, format, args);
+    }
+    va_end(args);
+    return result;
+}
+
+}  // namespace SysUtils

@@ -1,0 +1,20 @@
+#pragma once
+// MessageBoxA over QMessageBox. Tests replace the box with a recorder, so no
+// test waits on a click.
+
+#include "platform/winapi/Windows.h"
+
+#include <functional>
+#include <string>
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+namespace MessageBox {
+
+using Hook =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+
+// Returns the hook that was in place.
+Hook SetHook(Hook hook);
+
+}  // namespace MessageBox

@@ -1,0 +1,32 @@
+#pragma once
+// The handful of Windows types and constants the add-in and the installer use.
+
+#include <cstdint>
+
+class QWidget;
+
+// A window handle is the QWidget behind it; nullptr is no window.
+using HWND = QWidget*;
+using HINSTANCE = std::intptr_t;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+
+constexpr int SW_SHOWNORMAL = 1;
+
+constexpr UINT MB_OK = 0x00;
+constexpr UINT MB_OKCANCEL = 0x01;
+constexpr UINT MB_YESNO = 0x04;
+constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONWARNING = 0x30;
+constexpr UINT MB_ICONINFORMATION = 0x40;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// ShellExecuteA results at or below this value are errors.
+constexpr HINSTANCE SE_ERR_LAST = 32;
+constexpr HINSTANCE SE_ERR_FNF = 2;
+constexpr HINSTANCE SE_ERR_NOASSOC = 31;
