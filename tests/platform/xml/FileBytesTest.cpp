@@ -1,0 +1,137 @@
+#include "platform/xml/FileBytes.h"
+
+#include "RaisedMessage.h"
+#include "TemporaryFolder.h"
+#include "platform/vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// While alive, writing a file beyond `bytes` fails with EFBIG, as on a full
+// disk or an exceeded quota, instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limited{bytes, FOld.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int);
+};
+
+TEST(FileBytesTest, ReplaceCreatesAndRewritesWholeFiles) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("OutToolsCfg.cfg");
+    FileBytes::Replace(file, std::string("first\0long content\n", 20));
+    EXPECT_EQ(std::string("first\0long content\n", 20), FileBytes::Read(file));
+    FileBytes::Replace(file, "second");
+    EXPECT_EQ("second", TemporaryFolder::Contents(file));
+    FileBytes::Replace(file, "");
+    EXPECT_EQ("", FileBytes::Read(file));
+    EXPECT_EQ(1u, EntriesIn(folder.Path()));
+}
+
+TEST(FileBytesTest, ReplaceKeepsTheFilesPermissions) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("OutToolsCfg.cfg");
+    TemporaryFolder::Put(file, "old");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    FileBytes::Replace(file, "new");
+    EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read,
+              std::filesystem::status(file).permissions());
+}
+
+TEST(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("OutToolsCfg.cfg");
+    TemporaryFolder::Put(file, "old configuration");
+    EXPECT_EQ("Cannot create file \"" + file + "\". " + std::strerror(EFBIG),
+              RaisedMessage<EFCreateError>([&] {
+                  const FileSizeLimit limit(64);
+                  FileBytes::Replace(file, std::string(1000, 'x'));
+              }));
+    EXPECT_EQ("old configuration", TemporaryFolder::Contents(file));
+    EXPECT_EQ(1u, EntriesIn(folder.Path()));
+}
+
+// A folder "folder" holding "inside", and a file "plain", both holding "kept".
+struct FileErrorCase {
+    std::string Name;
+    std::string Target;
+    int Error;
+};
+
+class FileErrorTest : public testing::TestWithParam<FileErrorCase> {
+protected:
+    FileErrorTest() : Target(Folder.File(GetParam().Target)) {
+        std::filesystem::create_directory(Folder.Path() / "folder");
+        TemporaryFolder::Put(Folder.Path() / "folder" / "inside", "kept");
+        TemporaryFolder::Put(Folder.Path() / "plain", "kept");
+    }
+
+    std::string Reason(const char* start) const {
+        return start + ("\"" + Target + "\". ") + std::strerror(GetParam().Error);
+    }
+
+    void ExpectNothingChanged() const {
+        EXPECT_EQ("kept", TemporaryFolder::Contents(Folder.Path() / "folder" / "inside"));
+        EXPECT_EQ("kept", TemporaryFolder::Contents(Folder.Path() / "plain"));
+        EXPECT_EQ(2u, EntriesIn(Folder.Path()));
+        EXPECT_EQ(1u, EntriesIn(Folder.Path() / "folder"));
+    }
+
+    TemporaryFolder Folder;
+    std::string Target;
+};
+
+using UnwritableTest = FileErrorTest;
+
+TEST_P(UnwritableTest, ReplaceRaisesTheSystemsReasonAndChangesNothing) {
+    EXPECT_EQ(Reason("Cannot create file "),
+              RaisedMessage<EFCreateError>([&] { FileBytes::Replace(Target, "new"); }));
+    ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnwritableTest,
+                         testing::Values(FileErrorCase{"AFolder", "folder", EISDIR},
+                                         FileErrorCase{"InAMissingFolder", "missing/x.cfg", ENOENT},
+                                         FileErrorCase{"BelowAFile", "plain/x.cfg", ENOTDIR}),
+                         [](const auto& info) { return info.param.Name; });
+
+using UnreadableTest = FileErrorTest;
+
+TEST_P(UnreadableTest, ReadRaisesTheSystemsReason) {
+    EXPECT_EQ(Reason("Cannot open file "),
+              RaisedMessage<EFOpenError>([&] { FileBytes::Read(Target); }));
+    ExpectNothingChanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnreadableTest,
+                         testing::Values(FileErrorCase{"Missing", "missing.cfg", ENOENT},
+                                         FileErrorCase{"AFolder", "folder", EISDIR}),
+                         [](const auto& info) { return info.param.Name; });
+
+}  // namespace
