@@ -3,7 +3,9 @@
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and parsed at compile time.
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 struct GUID {
@@ -49,6 +51,15 @@ private:
         return value;
     }
 };
+
+// The registry text form, upper-case hex.
+inline std::string GuidToString(const GUID& guid) {
+    char text[39];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.D1,
+                  guid.D2, guid.D3, guid.D4[0], guid.D4[1], guid.D4[2], guid.D4[3], guid.D4[4],
+                  guid.D4[5], guid.D4[6], guid.D4[7]);
+    return text;
+}
 
 // The IDE versions whose interfaces the add-in is built against. Some
 // interfaces changed their identifier between them.

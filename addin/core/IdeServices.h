@@ -1,0 +1,23 @@
+#pragma once
+// The add-in's way to the host's services: asked of BorlandIDEServices each
+// time they are needed, with the identifiers of the IDE the add-in was built
+// for. A host that does not answer raises an error.
+
+#include "addin/core/BuildProfile.h"
+#include "platform/ota/ToolsAPI.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace IdeServices {
+
+template <class I>
+IPtr<I> Get() {
+    IPtr<I> service = Supports<I>(BorlandIDEServices, BuildProfile::kIdeVersion);
+    if (!service) {
+        throw Exception(
+            SysUtils::Format("Interface not supported: the IDE does not offer %s %s", I::IID.Name,
+                             GuidToString(I::IID.For(BuildProfile::kIdeVersion)).c_str()));
+    }
+    return service;
+}
+
+}  // namespace IdeServices

@@ -1,0 +1,59 @@
+#include "addin/core/LsShortCutList.h"
+
+#include "addin/core/IdeServices.h"
+#include "addin/core/LsKeyBinding.h"
+#include "platform/vcl/Forms.h"
+
+#include <algorithm>
+
+// The host may refuse the removal; that must not end the unload.
+TLsShortCutList::~TLsShortCutList() {
+    GuardedCall([this] { Clear(); });
+}
+
+TLsShortCut* TLsShortCutList::Add(std::unique_ptr<TLsShortCut> item) {
+    FItems.push_back(std::move(item));
+    return FItems.back().get();
+}
+
+void TLsShortCutList::Delete(TLsShortCut* item) {
+    std::erase_if(FItems, [item](const auto& entry) { return entry.get() == item; });
+}
+
+TLsShortCut* TLsShortCutList::Find(TShortCut key) const {
+    const auto it = std::find_if(FItems.begin(), FItems.end(),
+                                 [key](const auto& entry) { return entry->FShortCut == key; });
+    return it == FItems.end() ? nullptr : it->get();
+}
+
+TLsShortCut* TLsShortCutList::Find(TShortCut key, const std::string& path) const {
+    const auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& entry) {
+        return entry->FShortCut == key && entry->FPath == path;
+    });
+    return it == FItems.end() ? nullptr : it->get();
+}
+
+void TLsShortCutList::RegisterBinding() {
+    if (FBindingIndex != -1) {
+        return;
+    }
+    // The host holds the binding by reference count from here on.
+    auto* binding = new TLsKeyBinding(this);
+    IPtr<IOTAKeyboardBinding> keepAlive(binding);
+    FBindingIndex = IdeServices::Get<IOTAKeyboardServices>()->AddKeyboardBinding(binding);
+}
+
+void TLsShortCutList::UnregisterBinding() {
+    if (FBindingIndex == -1) {
+        return;
+    }
+    IdeServices::Get<IOTAKeyboardServices>()->RemoveKeyboardBinding(FBindingIndex);
+    FBindingIndex = -1;
+}
+
+void TLsShortCutList::Clear() {
+    while (!FItems.empty()) {
+        FItems.pop_back();
+    }
+    UnregisterBinding();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The add-in's menu controller: the "青岚工具" menu in the IDE's main menu, the
+// external tools configuration, the tool entries and their hotkeys.
+
+#include "addin/core/LsShortCutList.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/ShortCut.h"
+#include "platform/winapi/Windows.h"
+
+#include <memory>
+#include <string>
+
+class TMainMenu;
+class TMenuItem;
+class TNativeXml;
+
+class TLsToolMenu {
+public:
+    // Asks the host for its main window; raises when the host does not answer.
+    TLsToolMenu();
+    // Removes the binding, then the menu; the configuration is not saved.
+    ~TLsToolMenu();
+    TLsToolMenu(const TLsToolMenu&) = delete;
+    TLsToolMenu& operator=(const TLsToolMenu&) = delete;
+
+    void BuildMenu();
+    void LoadExternalTools();
+    void RunTool(TObject* sender);
+
+    void ShowEncryptTool(TObject* sender);
+    void ShowOutToolsManager(TObject* sender);
+    void EnableActiveXWizard(TObject* sender);
+    void ShowTranslator(TObject* sender);
+    void ShowAbout(TObject* sender);
+
+    void SetLargeIcons(bool value);
+
+    void AddShortCut(TShortCut key, const std::string& path);
+    void UpdateShortCut(const std::string& path, const std::string& oldText,
+                        const std::string& newText);
+    void RebindShortCuts();
+
+    void RemoveMenu();
+
+    // The configuration file beside the running program.
+    static std::string ConfigFileName();
+
+    HWND FParentHandle = nullptr;
+    std::unique_ptr<TNativeXml> FXml;
+    TMainMenu* FMainMenu = nullptr;
+    bool FLargeIcons = false;
+    std::unique_ptr<TLsShortCutList> FShortCutList;
+    TMenuItem* FRootItem = nullptr;
+    TMenuItem* FToolsItem = nullptr;
+
+private:
+    TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,
+                        void (TLsToolMenu::*handler)(TObject*));
+    TNotifyEvent RunToolHandler();
+    void SayNotBuiltYet(const std::string& tool);
+};
+
+// The one controller of the process, alive while the library is loaded.
+extern TLsToolMenu* ToolMenu;
+
+namespace LsToolsMenu {
+
+// Library load and unload; the unload also works when the load failed.
+void Initialize();
+void Finalize();
+// The entry point's work; never lets an exception out.
+bool InitWizard(void* services);
+
+}  // namespace LsToolsMenu

@@ -1,0 +1,69 @@
+#include "host/ExpertLoader.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/winapi/CodePage.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+constexpr const char* kEntryPoint = "INITWIZARD0001";
+
+bool RegisterWizard(IOTAWizard* wizard) {
+    RegisterPackageWizard(wizard);
+    return true;
+}
+
+void Report(const std::string& message) {
+    Application->ShowException(Exception(message));
+}
+
+std::string LastDlError() {
+    const char* error = dlerror();
+    return CodePage::Utf8ToAnsi(error ? error : "unknown error");
+}
+
+}  // namespace
+
+TExpertLoader::~TExpertLoader() {
+    UnloadAll();
+}
+
+bool TExpertLoader::Load(const std::string& path) {
+    void* handle = dlopen(CodePage::AnsiToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        Report("Can't load package " + path + ".\r\n" + LastDlError());
+        return false;
+    }
+    auto init = reinterpret_cast<TWizardInitProc>(dlsym(handle, kEntryPoint));
+    if (!init) {
+        Report("Can't load package " + path + ".\r\nThe entry point " + kEntryPoint +
+               " was not found.");
+        dlclose(handle);
+        return false;
+    }
+    TWizardTerminateProc terminate = nullptr;
+    bool initialised = false;
+    GuardedCall([&] { initialised = init(FServices, &RegisterWizard, &terminate); });
+    if (!initialised) {
+        Report("Can't load package " + path + ".\r\nIts " + kEntryPoint +
+               " did not initialise the expert.");
+        dlclose(handle);
+        return false;
+    }
+    FExperts.push_back({path, handle, terminate});
+    return true;
+}
+
+void TExpertLoader::UnloadAll() {
+    for (const Expert& expert : FExperts) {
+        if (expert.Terminate) {
+            GuardedCall(expert.Terminate);
+        }
+    }
+    while (!FExperts.empty()) {
+        dlclose(FExperts.back().Handle);
+        FExperts.pop_back();
+    }
+}

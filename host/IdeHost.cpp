@@ -1,0 +1,144 @@
+#include "host/IdeHost.h"
+
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/Registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+QString TitleOf(IdeVersion version) {
+    return version == IdeVersion::D7
+               ? QStringLiteral("Delphi 7 - Project1")
+               : QStringLiteral("CodeGear Delphi for Microsoft Windows - Project1");
+}
+
+void AppendMenuText(QString& text, const QList<QAction*>& actions, int level) {
+    for (QAction* action : actions) {
+        text += QString(level * 2, QLatin1Char(' '));
+        text += action->isSeparator() ? QStringLiteral("-") : action->text();
+        text += QLatin1Char('\n');
+        if (action->menu()) {
+            AppendMenuText(text, action->menu()->actions(), level + 1);
+        }
+    }
+}
+
+}  // namespace
+
+TIdeHost::TIdeHost(const THostOptions& options)
+    : FOptions(options), FWindow(std::make_unique<TMainWindow>(TitleOf(options.Version))) {
+    Application->SetTitle(ToAnsi(FWindow->windowTitle()));
+    FServices =
+        IPtr<THostServices>(new THostServices(options.Version, FWindow->MainMenu(), FWindow.get()));
+    FLoader = std::make_unique<TExpertLoader>(FServices->AsInterface());
+    FWindow->SetKeyHandler([this](TShortCut key) { return FServices->Keymap().Dispatch(key); });
+}
+
+TIdeHost::~TIdeHost() {
+    Shutdown();
+}
+
+std::string TIdeHost::VersionKey(IdeVersion version) {
+    return version == IdeVersion::D7 ? "Software\\Borland\\Delphi\\7.0"
+                                     : "Software\\Borland\\BDS\\5.0";
+}
+
+std::vector<std::string> TIdeHost::RegisteredExperts() const {
+    std::vector<std::string> paths;
+    TRegistry registry;
+    if (registry.OpenKey(VersionKey(FOptions.Version) + "\\Experts", false)) {
+        for (const std::string& name : registry.GetValueNames()) {
+            paths.push_back(registry.ReadString(name));
+        }
+    }
+    return paths;
+}
+
+void TIdeHost::Start() {
+    BorlandIDEServices = FServices->AsInterface();
+    ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { AddWizard(wizard); });
+    GuardedCall([this] {
+        TRegistry registry;
+        registry.OpenKey(VersionKey(FOptions.Version), true);
+    });
+    std::vector<std::string> experts;
+    GuardedCall([&] { experts = RegisteredExperts(); });
+    experts.insert(experts.end(), FOptions.Experts.begin(), FOptions.Experts.end());
+    for (const std::string& path : experts) {
+        FLoader->Load(path);
+    }
+}
+
+void TIdeHost::AddWizard(IOTAWizard* wizard) {
+    FWizards.emplace_back(wizard);
+    auto* item = new TMenuItem();
+    item->SetCaption(wizard->GetName());
+    item->SetOnClick([wizard](TObject*) { wizard->Execute(); });
+    FWindow->NewMenu()->Add(item);
+}
+
+void TIdeHost::Shutdown() {
+    if (FShutDown) {
+        return;
+    }
+    FShutDown = true;
+    // Windows the experts opened without an owner outlive no unload.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget != FWindow.get() && widget->isVisible()) {
+            widget->close();
+        }
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (FWindow->NewMenu()->Count() > 0) {
+        delete FWindow->NewMenu()->Items(0);
+    }
+    FWizards.clear();
+    FLoader->UnloadAll();
+    ToolsAPI::SetWizardRegistrar(nullptr);
+    if (BorlandIDEServices == FServices->AsInterface()) {
+        BorlandIDEServices = nullptr;
+    }
+}
+
+QString TIdeHost::MenuText() const {
+    QString text;
+    AppendMenuText(text, FWindow->menuBar()->actions(), 0);
+    return text;
+}
+
+bool TIdeHost::SaveScreenshot(const QString& fileName, const QString& menuCaption) {
+    FWindow->show();
+    QApplication::processEvents();
+    QMenu* menu = nullptr;
+    QPoint menuAt;
+    for (QAction* action : FWindow->menuBar()->actions()) {
+        if (action->menu() && action->text() == menuCaption) {
+            menu = action->menu();
+            menuAt = FWindow->menuBar()->actionGeometry(action).bottomLeft();
+        }
+    }
+    QPixmap window = FWindow->grab();
+    if (!menu) {
+        return window.save(fileName, "PNG");
+    }
+    menu->popup(FWindow->menuBar()->mapToGlobal(menuAt));
+    QApplication::processEvents();
+    const QPixmap popup = menu->grab();
+    const QPoint offset = FWindow->mapFromGlobal(menu->pos());
+    QPixmap shot(std::max(window.width(), offset.x() + popup.width()),
+                 std::max(window.height(), offset.y() + popup.height()));
+    shot.fill(Qt::white);
+    QPainter painter(&shot);
+    painter.drawPixmap(0, 0, window);
+    painter.drawPixmap(offset, popup);
+    painter.end();
+    menu->hide();
+    return shot.save(fileName, "PNG");
+}

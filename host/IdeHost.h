@@ -1,0 +1,58 @@
+#pragma once
+// The IDE host: its main window and services, the experts it loads from its
+// registry key or the command line, and its object repository.
+
+#include "host/ExpertLoader.h"
+#include "host/HostServices.h"
+#include "host/MainWindow.h"
+#include "platform/ota/ToolsAPI.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct THostOptions {
+    IdeVersion Version = IdeVersion::D2007;
+    std::vector<std::string> Experts;  // ANSI paths from --expert
+    bool PrintMenu = false;
+    QString Screenshot;  // a PNG to write instead of waiting for the user
+};
+
+class TIdeHost {
+public:
+    explicit TIdeHost(const THostOptions& options);
+    // Closes the experts' windows and unloads them before the window goes.
+    ~TIdeHost();
+    TIdeHost(const TIdeHost&) = delete;
+    TIdeHost& operator=(const TIdeHost&) = delete;
+
+    // The version's key, "Software\Borland\Delphi\7.0" or "Software\Borland\BDS\5.0".
+    static std::string VersionKey(IdeVersion version);
+
+    // Creates the version key as an installed IDE has it, then loads every
+    // expert named in its "Experts" key and on the command line.
+    void Start();
+    void Shutdown();
+
+    TMainWindow& Window() { return *FWindow; }
+    THostServices& Services() { return *FServices.get(); }
+    TExpertLoader& Experts() { return *FLoader; }
+    const std::vector<IPtr<IOTAWizard>>& Wizards() const { return FWizards; }
+
+    // The main menu tree, one item a line, two spaces a level, UTF-8.
+    QString MenuText() const;
+    // The window with the first expert menu opened, as a PNG file.
+    bool SaveScreenshot(const QString& fileName, const QString& menuCaption);
+
+private:
+    std::vector<std::string> RegisteredExperts() const;
+    void AddWizard(IOTAWizard* wizard);
+
+    THostOptions FOptions;
+    std::unique_ptr<TMainWindow> FWindow;
+    IPtr<THostServices> FServices;
+    std::unique_ptr<TExpertLoader> FLoader;
+    std::vector<IPtr<IOTAWizard>> FWizards;
+    bool FShutDown = false;
+};

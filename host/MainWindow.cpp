@@ -1,0 +1,82 @@
+#include "host/MainWindow.h"
+
+#include "platform/vcl/KeyMap.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+TMainWindow::TMainWindow(const QString& title)
+    : FMainMenu(std::make_unique<TMainMenu>(menuBar())), FEditor(new QPlainTextEdit(this)) {
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("MainWindow"));
+    FEditor->setObjectName(QStringLiteral("CodeEditor"));
+    FEditor->setFont(QFont(QStringLiteral("Monospace")));
+    FEditor->setPlainText(QStringLiteral("program Project1;\n\nbegin\nend.\n"));
+    setCentralWidget(FEditor);
+    statusBar()->showMessage(QStringLiteral("Ready"));
+    resize(900, 600);
+
+    TMenuItem* file = AddMenu("&File");
+    FNewMenu = AddCommand(file, "&New", nullptr);
+    AddCommand(file, "-", nullptr);
+    AddCommand(file, "E&xit", [this] { close(); });
+
+    TMenuItem* edit = AddMenu("&Edit");
+    AddCommand(edit, "&Undo", [this] { FEditor->undo(); });
+    AddCommand(edit, "&Redo", [this] { FEditor->redo(); });
+    AddCommand(edit, "-", nullptr);
+    AddCommand(edit, "Cu&t", [this] { FEditor->cut(); });
+    AddCommand(edit, "&Copy", [this] { FEditor->copy(); });
+    AddCommand(edit, "&Paste", [this] { FEditor->paste(); });
+    AddCommand(edit, "Select &All", [this] { FEditor->selectAll(); });
+
+    TMenuItem* view = AddMenu("&View");
+    AddCommand(view, "&Status Bar", [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+
+    AddMenu("&Tools");
+
+    TMenuItem* help = AddMenu("&Help");
+    AddCommand(help, "&About", [this] {
+        QMessageBox::about(this, windowTitle(), QStringLiteral("A host for IDE expert libraries."));
+    });
+
+    qApp->installEventFilter(this);
+}
+
+TMainWindow::~TMainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+TMenuItem* TMainWindow::AddMenu(const char* caption) {
+    auto* menu = new TMenuItem();
+    menu->SetCaption(caption);
+    FMainMenu->Items()->Add(menu);
+    return menu;
+}
+
+TMenuItem* TMainWindow::AddCommand(TMenuItem* menu, const char* caption,
+                                   std::function<void()> command) {
+    auto* item = new TMenuItem();
+    item->SetCaption(caption);
+    if (command) {
+        item->SetOnClick([command = std::move(command)](TObject*) { command(); });
+    }
+    menu->Add(item);
+    return item;
+}
+
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !FKeyHandler) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) {
+        return false;
+    }
+    const TShortCut key = KeyMap::ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(event));
+    return key != 0 && FKeyHandler(key);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The host's main window: a main menu the experts extend, a code editor, and
+// the keymap's hook on every key pressed anywhere in the window.
+
+#include "platform/vcl/Menus.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Offered every key pressed in the window; true consumes the key.
+    using KeyHandler = std::function<bool(TShortCut key)>;
+
+    explicit TMainWindow(const QString& title);
+    ~TMainWindow() override;
+
+    TMainMenu* MainMenu() const { return FMainMenu.get(); }
+    QPlainTextEdit* Editor() const { return FEditor; }
+    TMenuItem* NewMenu() const { return FNewMenu; }
+    void SetKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TMenuItem* AddMenu(const char* caption);
+    TMenuItem* AddCommand(TMenuItem* menu, const char* caption, std::function<void()> command);
+
+    std::unique_ptr<TMainMenu> FMainMenu;
+    QPlainTextEdit* FEditor;
+    TMenuItem* FNewMenu = nullptr;
+    KeyHandler FKeyHandler;
+};

@@ -1,0 +1,78 @@
+// idehost: stands in for the Delphi IDE and loads expert libraries like it.
+
+#include "host/IdeHost.h"
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/CodePage.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+namespace {
+
+bool ParseOptions(const QApplication& app, THostOptions& options) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loads IDE expert libraries into a host IDE."));
+    parser.addHelpOption();
+    const QCommandLineOption ide(QStringLiteral("ide"),
+                                 QStringLiteral("The IDE to stand in for: 7 or 2007."),
+                                 QStringLiteral("version"), QStringLiteral("2007"));
+    const QCommandLineOption expert(QStringLiteral("expert"),
+                                    QStringLiteral("Load this expert library as well."),
+                                    QStringLiteral("path"));
+    const QCommandLineOption printMenu(QStringLiteral("print-menu"),
+                                       QStringLiteral("Print the main menu tree and exit."));
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write the window with the add-in menu open to this PNG and exit."),
+        QStringLiteral("file"));
+    parser.addOptions({ide, expert, printMenu, screenshot});
+    parser.process(app);
+
+    const QString version = parser.value(ide);
+    if (version == QStringLiteral("7")) {
+        options.Version = IdeVersion::D7;
+    } else if (version == QStringLiteral("2007")) {
+        options.Version = IdeVersion::D2007;
+    } else {
+        std::fprintf(stderr, "idehost: --ide takes 7 or 2007\n");
+        return false;
+    }
+    for (const QString& path : parser.values(expert)) {
+        options.Experts.push_back(ToAnsi(path));
+    }
+    options.PrintMenu = parser.isSet(printMenu);
+    options.Screenshot = parser.value(screenshot);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("idehost"));
+    THostOptions options;
+    if (!ParseOptions(app, options)) {
+        return 2;
+    }
+    if (options.PrintMenu || !options.Screenshot.isEmpty()) {
+        // Nobody is there to click a box away.
+        Application->SetExceptionDisplay([](const std::string& message) {
+            std::fprintf(stderr, "%s\n", FromAnsi(message).toUtf8().constData());
+        });
+    }
+
+    TIdeHost host(options);
+    host.Start();
+    if (options.PrintMenu) {
+        std::fputs(host.MenuText().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (!options.Screenshot.isEmpty()) {
+        return host.SaveScreenshot(options.Screenshot, QStringLiteral("青岚工具")) ? 0 : 1;
+    }
+    host.Window().show();
+    const int result = QApplication::exec();
+    host.Shutdown();
+    return result;
+}
