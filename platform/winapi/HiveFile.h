@@ -1,0 +1,30 @@
+#pragma once
+// The hive file on disk. Writers serialise on a lock file beside it and
+// replace the hive by renaming a synced temporary file over it, so concurrent
+// processes lose no change and a crash leaves the old or the new hive.
+
+#include <functional>
+#include <string>
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/winapi/RegHive.h"
+
+// The change could not be stored; the hive on disk is as it was.
+LS_DECLARE_EXCEPTION(EHiveWriteError, ERegistryException);
+
+namespace HiveFile {
+
+// $LS_REGISTRY, else $XDG_CONFIG_HOME/LsIDETools/HKCU.reg (XDG default
+// ~/.config). File system (UTF-8) path.
+std::string DefaultPath();
+
+// A missing file is an empty hive. Throws ERegistryException when the file
+// cannot be read or parsed.
+RegHive::Key Read(const std::string& path);
+
+// Under the exclusive lock: reads the current hive, lets `change` edit it and,
+// when `change` returns true, stores the result. Read and parse failures
+// throw as in Read; storing failures throw EHiveWriteError.
+void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& change);
+
+}  // namespace HiveFile

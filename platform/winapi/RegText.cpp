@@ -1,0 +1,316 @@
+#include "platform/winapi/RegText.h"
+
+#include <QString>
+#include <vector>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace RegText {
+
+namespace {
+
+constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
+constexpr std::string_view RootName = "HKEY_CURRENT_USER";
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view StringAsHex = "hex(1):";
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && RegHive::SameName(text.substr(0, prefix.size()), prefix);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Data a quoted string cannot hold goes as hex(1): UTF-16LE bytes.
+bool NeedsHex(std::string_view data) {
+    return data.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, std::string_view sourceName) : FSourceName(sourceName) {
+        if (text.substr(0, Utf8Bom.size()) == Utf8Bom) {
+            text.remove_prefix(Utf8Bom.size());
+        }
+        while (!text.empty()) {
+            const auto end = text.find('\n');
+            FLines.push_back(Trim(text.substr(0, end)));
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        }
+    }
+
+    RegHive::Key Run() {
+        if (FLines.empty() || FLines[0] != Header) {
+            Fail(std::string("expected \"").append(Header).append("\""));
+        }
+        for (FLine = 1; FLine < FLines.size(); ++FLine) {
+            const std::string_view line = FLines[FLine];
+            if (line.empty() || line.front() == ';') {
+                continue;
+            }
+            if (line.front() == '[') {
+                Section(line);
+            } else if (line.front() == '"' || line.front() == '@') {
+                ValueLine(line);
+            } else {
+                Fail("neither a key nor a value");
+            }
+        }
+        return std::move(FRoot);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& reason) const {
+        throw ERegistryException(SysUtils::Format(
+            "Registry file '%.*s' is malformed at line %zu: %s",
+            static_cast<int>(FSourceName.size()), FSourceName.data(), FLine + 1, reason.c_str()));
+    }
+
+    void Section(std::string_view line) {
+        if (line.back() != ']') {
+            Fail("a key line must end with ']'");
+        }
+        std::string_view path = line.substr(1, line.size() - 2);
+        if (!StartsWithNoCase(path, RootName)) {
+            Fail("the key is not under HKEY_CURRENT_USER");
+        }
+        path.remove_prefix(RootName.size());
+        RegHive::KeyPath keyPath;
+        if (!path.empty()) {
+            if (path.front() != '\\') {
+                Fail("the key is not under HKEY_CURRENT_USER");
+            }
+            path.remove_prefix(1);
+            for (;;) {
+                const auto end = path.find('\\');
+                const std::string name(path.substr(0, end));
+                if (name.empty()) {
+                    Fail("empty key name");
+                }
+                keyPath.push_back(name);
+                if (end == std::string_view::npos) {
+                    break;
+                }
+                path.remove_prefix(end + 1);
+            }
+        }
+        FRoot.Create(keyPath);
+        FKey = FRoot.Find(keyPath);
+    }
+
+    void ValueLine(std::string_view line) {
+        if (FKey == nullptr) {
+            Fail("a value before the first key");
+        }
+        std::string name;
+        if (line.front() == '@') {
+            line.remove_prefix(1);
+        } else {
+            name = Quoted(line);
+        }
+        line = Trim(line);
+        if (line.empty() || line.front() != '=') {
+            Fail("'=' expected after the value name");
+        }
+        line = Trim(line.substr(1));
+        if (!line.empty() && line.front() == '"') {
+            const std::string data = Quoted(line);
+            if (!Trim(line).empty()) {
+                Fail("text after the closing quote");
+            }
+            FKey->SetString(name, data);
+        } else if (StartsWithNoCase(line, StringAsHex)) {
+            line.remove_prefix(StringAsHex.size());
+            FKey->SetString(name, Utf16ToUtf8(Bytes(line)));
+        } else if (StartsWithNoCase(line, "dword:")) {
+            if (line.size() != 14 || !AllHex(line.substr(6))) {
+                Fail("a dword needs 8 hex digits");
+            }
+            FKey->SetRaw(name, line);
+        } else if (StartsWithNoCase(line, "hex")) {
+            FKey->SetRaw(name, HexData(line));
+        } else {
+            Fail("unknown value type");
+        }
+    }
+
+    // "hex:" or "hex(type):" and its bytes, kept in one line.
+    std::string HexData(std::string_view line) {
+        const auto colon = line.find(':');
+        const std::string_view type =
+            line.substr(3, colon == std::string_view::npos ? 0 : colon - 3);
+        const bool typed = type.size() > 2 && type.front() == '(' && type.back() == ')' &&
+                           AllHex(type.substr(1, type.size() - 2));
+        if (colon == std::string_view::npos || !(type.empty() || typed)) {
+            Fail("unknown value type");
+        }
+        std::string data(line.substr(0, colon + 1));
+        const std::string bytes = Bytes(line.substr(colon + 1));
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            data +=
+                SysUtils::Format(i == 0 ? "%02x" : ",%02x", static_cast<unsigned char>(bytes[i]));
+        }
+        return data;
+    }
+
+    // Reads a quoted string at the start of `text` and moves `text` past it.
+    // Inside, regedit escapes only the backslash and the quote.
+    std::string Quoted(std::string_view& text) {
+        std::string result;
+        std::size_t i = 1;
+        for (; i < text.size() && text[i] != '"'; ++i) {
+            if (text[i] == '\\') {
+                ++i;
+                if (i == text.size() || (text[i] != '\\' && text[i] != '"')) {
+                    Fail("a backslash in quotes must be doubled");
+                }
+            }
+            result += text[i];
+        }
+        if (i == text.size()) {
+            Fail("missing closing quote");
+        }
+        text.remove_prefix(i + 1);
+        return result;
+    }
+
+    // Comma-separated hex bytes; a trailing backslash continues on the next line.
+    std::string Bytes(std::string_view first) {
+        std::string list(first);
+        while (!list.empty() && list.back() == '\\') {
+            list.pop_back();
+            if (FLine + 1 == FLines.size()) {
+                Fail("the file ends inside a value");
+            }
+            list += FLines[++FLine];
+        }
+        std::string bytes;
+        for (std::size_t i = 0; i < list.size(); i += 3) {
+            if (i + 2 > list.size() || !AllHex(std::string_view(list).substr(i, 2)) ||
+                (i + 2 < list.size() && list[i + 2] != ',')) {
+                Fail("hex data must be bytes separated by commas");
+            }
+            bytes += static_cast<char>(HexDigit(list[i]) * 16 + HexDigit(list[i + 1]));
+        }
+        return bytes;
+    }
+
+    std::string Utf16ToUtf8(std::string bytes) const {
+        if (bytes.size() % 2 != 0) {
+            Fail("string data must have an even number of bytes");
+        }
+        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string(2, '\0')) == 0) {
+            bytes.resize(bytes.size() - 2);
+        }
+        std::u16string units(bytes.size() / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                             static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        }
+        return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()))
+            .toUtf8()
+            .toStdString();
+    }
+
+    static bool AllHex(std::string_view text) {
+        for (const char c : text) {
+            if (HexDigit(c) < 0) {
+                return false;
+            }
+        }
+        return !text.empty();
+    }
+
+    std::string_view FSourceName;
+    std::vector<std::string_view> FLines;
+    std::size_t FLine = 0;
+    RegHive::Key FRoot;
+    RegHive::Key* FKey = nullptr;
+};
+
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendStringAsHex(std::string& out, std::string_view data) {
+    out += StringAsHex;
+    const QString text = QString::fromUtf8(data.data(), static_cast<qsizetype>(data.size()));
+    for (const QChar unit : text) {
+        out += SysUtils::Format("%02x,%02x,", unit.unicode() & 0xFF, unit.unicode() >> 8);
+    }
+    out += "00,00";
+}
+
+void AppendKey(std::string& out, const RegHive::Key& key, const std::string& path) {
+    if (!path.empty() || !key.Values.empty()) {
+        out.append("[").append(RootName).append(path).append("]\n");
+        for (const RegHive::Value& value : key.Values) {
+            if (value.Name.empty()) {
+                out += '@';
+            } else {
+                AppendQuoted(out, value.Name);
+            }
+            out += '=';
+            if (!value.IsString) {
+                out += value.Data;
+            } else if (NeedsHex(value.Data)) {
+                AppendStringAsHex(out, value.Data);
+            } else {
+                AppendQuoted(out, value.Data);
+            }
+            out += '\n';
+        }
+        out += '\n';
+    }
+    for (const RegHive::Key& sub : key.SubKeys) {
+        AppendKey(out, sub, path + '\\' + sub.Name);
+    }
+}
+
+}  // namespace
+
+RegHive::Key Parse(std::string_view text, std::string_view sourceName) {
+    return Parser(text, sourceName).Run();
+}
+
+std::string Format(const RegHive::Key& root) {
+    std::string out(Header);
+    out += "\n\n";
+    AppendKey(out, root, "");
+    return out;
+}
+
+bool IsValueName(std::string_view name) {
+    return !NeedsHex(name);
+}
+
+bool IsKeyName(std::string_view name) {
+    return !name.empty() && !NeedsHex(name) && name.find('\\') == std::string_view::npos;
+}
+
+}  // namespace RegText

@@ -1,0 +1,39 @@
+#pragma once
+// TRegistry on HKEY_CURRENT_USER, whose hive is the file HiveFile::DefaultPath
+// names. Names and data are ANSI (GBK). Every call reads the file anew, so a
+// change made by another process is seen at once.
+
+#include <string>
+#include <vector>
+
+#include "platform/winapi/RegHive.h"
+
+class TRegistry {
+public:
+    TRegistry();
+
+    // `key` is backslash-separated, relative to the open key, or to the root
+    // when it starts with a backslash or no key is open. On success it becomes
+    // the open key; on failure the open key stays as it was.
+    bool OpenKey(const std::string& key, bool canCreate);
+    void CloseKey();
+    bool KeyExists(const std::string& key) const;
+
+    // The empty name is the key's default value. Without an open key there
+    // are no values and nothing can be written.
+    bool ValueExists(const std::string& name) const;
+    std::string ReadString(const std::string& name) const;
+    void WriteString(const std::string& name, const std::string& value);
+    bool DeleteValue(const std::string& name);
+    std::vector<std::string> GetValueNames() const;
+
+    std::string CurrentPath() const;
+
+private:
+    bool Resolve(const std::string& key, RegHive::KeyPath& path) const;
+    const RegHive::Value* FindValue(const RegHive::Key& hive, const std::string& name) const;
+
+    std::string FFileName;
+    bool FHasKey = false;
+    RegHive::KeyPath FKey;
+};

@@ -1,0 +1,163 @@
+#include "platform/winapi/RegText.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/vcl/SysUtils.h"
+
+namespace {
+
+constexpr const char* Header = "Windows Registry Editor Version 5.00\n\n";
+
+std::string Hive(const std::string& body) {
+    return Header + body;
+}
+
+TEST(RegTextTest, WritesEveryKeyAsASectionInCreationOrder) {
+    RegHive::Key root;
+    root.Create({"Software", "Borland", "Delphi", "7.0", "Experts"});
+    root.Create({"Software", "Borland", "BDS", "5.0"});
+    root.Find({"Software", "Borland", "Delphi", "7.0", "Experts"})
+        ->SetString("LsIDETools_7", "/opt/ls/LsIDETools_7.so");
+    root.Find({"Software", "Borland"})->SetString("", "default");
+
+    EXPECT_EQ(RegText::Format(root),
+              Hive("[HKEY_CURRENT_USER\\Software]\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland]\n"
+                   "@=\"default\"\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland\\Delphi]\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\7.0]\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland\\Delphi\\7.0\\Experts]\n"
+                   "\"LsIDETools_7\"=\"/opt/ls/LsIDETools_7.so\"\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland\\BDS]\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Borland\\BDS\\5.0]\n\n"));
+}
+
+TEST(RegTextTest, EmptyHiveIsTheHeaderAlone) {
+    EXPECT_EQ(RegText::Format(RegHive::Key{}), Header);
+    EXPECT_EQ(RegText::Format(RegText::Parse(Header, "h")), Header);
+}
+
+TEST(RegTextTest, EscapesLikeRegedit) {
+    RegHive::Key root;
+    root.Create({"K"});
+    RegHive::Key& key = *root.Find({"K"});
+    key.SetString("C:\\dir\\", "say \"hi\" to C:\\");
+    key.SetString("multi", "a\r\n\xE4\xB8\xAD");  // CR LF and U+4E2D
+
+    const std::string text = RegText::Format(root);
+    EXPECT_EQ(text, Hive("[HKEY_CURRENT_USER\\K]\n"
+                         "\"C:\\\\dir\\\\\"=\"say \\\"hi\\\" to C:\\\\\"\n"
+                         "\"multi\"=hex(1):61,00,0d,00,0a,00,2d,4e,00,00\n\n"));
+    const RegHive::Key back = RegText::Parse(text, "h");
+    EXPECT_EQ(back.Find({"K"})->FindValue("C:\\dir\\")->Data, "say \"hi\" to C:\\");
+    EXPECT_EQ(back.Find({"K"})->FindValue("multi")->Data, "a\r\n\xE4\xB8\xAD");
+}
+
+TEST(RegTextTest, ReadsWhatRegeditExports) {
+    const std::string exported =
+        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "; written by hand\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Deep\\Key]\r\n"
+        "\"Text\"=\"v\"\r\n"
+        "\"Number\"=dword:0000002A\r\n"
+        "\"Binary\"=hex:01,02,\\\r\n"
+        "  03\r\n"
+        "\"Wide\"=hex(1):41,00,42,00,00,00\r\n"
+        "\"Expand\"=hex(2):25,00,00,00\r\n"
+        "[hkey_current_user\\software]\r\n"
+        "@=\"root default\"\r\n";
+
+    const RegHive::Key root = RegText::Parse(exported, "h");
+
+    // Parents without a section of their own exist; the section names merge.
+    EXPECT_EQ(RegText::Format(root), Hive("[HKEY_CURRENT_USER\\Software]\n"
+                                          "@=\"root default\"\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\Deep]\n\n"
+                                          "[HKEY_CURRENT_USER\\Software\\Deep\\Key]\n"
+                                          "\"Text\"=\"v\"\n"
+                                          "\"Number\"=dword:0000002A\n"
+                                          "\"Binary\"=hex:01,02,03\n"
+                                          "\"Wide\"=\"AB\"\n"
+                                          "\"Expand\"=hex(2):25,00,00,00\n\n"));
+    EXPECT_FALSE(root.Find({"Software", "Deep", "Key"})->FindValue("Number")->IsString);
+}
+
+struct Malformed {
+    const char* Text;
+    int Line;
+    const char* Reason;
+};
+
+class RegTextMalformedTest : public testing::TestWithParam<Malformed> {};
+
+TEST_P(RegTextMalformedTest, ReportsSourceAndLine) {
+    try {
+        RegText::Parse(GetParam().Text, "/home/u/HKCU.reg");
+        FAIL() << "parsed: " << GetParam().Text;
+    } catch (const ERegistryException& error) {
+        EXPECT_EQ(error.Message(),
+                  SysUtils::Format("Registry file '/home/u/HKCU.reg' is malformed at line %d: %s",
+                                   GetParam().Line, GetParam().Reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegTextMalformedTest,
+    testing::Values(
+        Malformed{"", 1, "expected \"Windows Registry Editor Version 5.00\""},
+        Malformed{"REGEDIT4\n\n", 1, "expected \"Windows Registry Editor Version 5.00\""},
+        Malformed{"Windows Registry Editor Version 5.00\n\n\"a\"=\"b\"\n", 3,
+                  "a value before the first key"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software]\n", 3,
+                  "the key is not under HKEY_CURRENT_USER"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USERS]\n", 3,
+                  "the key is not under HKEY_CURRENT_USER"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[-HKEY_CURRENT_USER\\K]\n", 3,
+                  "the key is not under HKEY_CURRENT_USER"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K\n", 3,
+                  "a key line must end with ']'"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\a\\\\b]\n", 3,
+                  "empty key name"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\nnoise\n", 4,
+                  "neither a key nor a value"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a=\"b\"\n", 4,
+                  "'=' expected after the value name"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"b\n", 4,
+                  "missing closing quote"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=\"C:\\dir\"\n",
+                  4, "a backslash in quotes must be doubled"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=\"b\"c\n",
+                  4, "text after the closing quote"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=-\n", 4,
+                  "unknown value type"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=hexx:00\n",
+                  4, "unknown value type"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=dword:2a\n",
+                  4, "a dword needs 8 hex digits"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=hex:0,1\n",
+                  4, "hex data must be bytes separated by commas"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=hex(1):41,00,42\n",
+                  4, "string data must have an even number of bytes"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\"=hex:00,\\\n",
+                  4, "the file ends inside a value"}));
+
+TEST(RegTextTest, NamesTheTextFormCannotHold) {
+    EXPECT_TRUE(RegText::IsValueName(""));
+    EXPECT_TRUE(RegText::IsValueName("a\\b \"c\""));
+    EXPECT_FALSE(RegText::IsValueName("a\nb"));
+    EXPECT_FALSE(RegText::IsValueName(std::string("a\0b", 3)));
+    EXPECT_TRUE(RegText::IsKeyName("a]b [c]"));
+    EXPECT_FALSE(RegText::IsKeyName(""));
+    EXPECT_FALSE(RegText::IsKeyName("a\\b"));
+    EXPECT_FALSE(RegText::IsKeyName("a\rb"));
+}
+
+}  // namespace

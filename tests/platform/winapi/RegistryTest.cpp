@@ -1,0 +1,346 @@
+#include "platform/winapi/Registry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/HiveFile.h"
+#include "platform/winapi/TempHive.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr const char* Experts = "Software\\Borland\\BDS\\5.0\\Experts";
+
+std::string Message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const ERegistryException& error) {
+        return error.Message();
+    }
+    return "(nothing thrown)";
+}
+
+TEST(RegistryTest, KeysAndValuesSurviveInTheFileWithGbkNames) {
+    TempHive hive;
+    {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey("Software\\青岚\\工具", true));
+        registry.WriteString("路径", "/opt/青岚/LsIDETools_7.so");
+        registry.WriteString("", "默认");
+        registry.WriteString("Plain", "text");
+    }
+    EXPECT_EQ(hive.Text(), CodePage::AnsiToUtf8("Windows Registry Editor Version 5.00\n\n"
+                                                "[HKEY_CURRENT_USER\\Software]\n\n"
+                                                "[HKEY_CURRENT_USER\\Software\\青岚]\n\n"
+                                                "[HKEY_CURRENT_USER\\Software\\青岚\\工具]\n"
+                                                "\"路径\"=\"/opt/青岚/LsIDETools_7.so\"\n"
+                                                "@=\"默认\"\n"
+                                                "\"Plain\"=\"text\"\n\n"));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\青岚\\工具", false));
+    EXPECT_EQ(registry.CurrentPath(), "Software\\青岚\\工具");
+    EXPECT_THAT(registry.GetValueNames(), ElementsAre("路径", "", "Plain"));
+    EXPECT_EQ(registry.ReadString("路径"), "/opt/青岚/LsIDETools_7.so");
+    EXPECT_EQ(registry.ReadString(""), "默认");
+}
+
+struct NamePair {
+    const char* Stored;
+    const char* Asked;
+    bool Same;
+};
+
+class RegistryNameCaseTest : public testing::TestWithParam<NamePair> {};
+
+TEST_P(RegistryNameCaseTest, LooksUpWithoutRegardToCaseAndKeepsTheCreatedCase) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(std::string("Software\\") + GetParam().Stored, true));
+    registry.WriteString(GetParam().Stored, "first");
+
+    TRegistry other;
+    EXPECT_EQ(other.KeyExists(std::string("SOFTWARE\\") + GetParam().Asked), GetParam().Same);
+    ASSERT_TRUE(other.OpenKey("software", false));
+    EXPECT_EQ(other.OpenKey(GetParam().Asked, false), GetParam().Same);
+    registry.WriteString(GetParam().Asked, "second");
+
+    EXPECT_EQ(registry.ReadString(GetParam().Stored), GetParam().Same ? "second" : "first");
+    if (GetParam().Same) {
+        EXPECT_THAT(registry.GetValueNames(), ElementsAre(GetParam().Stored));
+    } else {
+        EXPECT_THAT(registry.GetValueNames(), ElementsAre(GetParam().Stored, GetParam().Asked));
+    }
+    EXPECT_THAT(hive.Text(), HasSubstr("[HKEY_CURRENT_USER\\Software\\" +
+                                       CodePage::AnsiToUtf8(GetParam().Stored) + "]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistryNameCaseTest,
+                         testing::Values(NamePair{"Experts", "EXPERTS", true},
+                                         NamePair{"Experts", "experts", true},
+                                         NamePair{"Experts", "Expert", false},
+                                         NamePair{"Αβ", "αΒ", true},      // Greek
+                                         NamePair{"Ａ工", "ａ工", true},  // full-width Latin
+                                         // Trail bytes 'A' and 'a': two different characters.
+                                         NamePair{"淎", "渁", false}));
+
+TEST(RegistryTest, OpenKeyWithoutCreateOnAMissingKeyChangesNothing) {
+    TempHive hive;
+    TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey(Experts, false));
+    EXPECT_FALSE(std::filesystem::exists(hive.Folder() + "/HKCU.reg"));
+    EXPECT_EQ(registry.CurrentPath(), "");
+
+    ASSERT_TRUE(registry.OpenKey("Software", true));
+    EXPECT_FALSE(registry.OpenKey("Borland\\BDS", false));
+    EXPECT_EQ(registry.CurrentPath(), "Software");
+    EXPECT_FALSE(registry.KeyExists("Borland"));
+}
+
+TEST(RegistryTest, OpenKeyCreatesParentsAndResolvesRelativeAndRootPaths) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Experts, true));
+    for (const char* key : {"Software", "Software\\Borland", "Software\\Borland\\BDS",
+                            "\\Software\\Borland\\BDS\\5.0\\", Experts}) {
+        EXPECT_TRUE(TRegistry().KeyExists(key)) << key;
+    }
+
+    ASSERT_TRUE(registry.OpenKey("Sub\\Deeper", true));
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Borland\\BDS\\5.0\\Experts\\Sub\\Deeper");
+    EXPECT_TRUE(registry.KeyExists("\\Software\\Borland"));
+    EXPECT_FALSE(registry.KeyExists("Software\\Borland"));
+
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Borland", false));
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Borland");
+
+    registry.CloseKey();
+    EXPECT_TRUE(registry.KeyExists("Software\\Borland"));
+    EXPECT_EQ(registry.CurrentPath(), "");
+}
+
+TEST(RegistryTest, KeyNamesTheFileCannotHoldAreRefused) {
+    TempHive hive;
+    TRegistry registry;
+    for (const char* key : {"Software\\\\Borland", "Software\\Line\nBreak", "\\\\\\Software"}) {
+        EXPECT_FALSE(registry.OpenKey(key, true)) << key;
+        EXPECT_FALSE(registry.KeyExists(key)) << key;
+    }
+    EXPECT_FALSE(std::filesystem::exists(hive.Path()));
+}
+
+// 淺 is 0x9C 0x5C in GBK: its trail byte is a backslash.
+TEST(RegistryTest, GbkTrailByteBackslashDoesNotSplitAKey) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\淺色", true));
+    EXPECT_EQ(registry.CurrentPath(), "Software\\淺色");
+    EXPECT_THAT(hive.Text(),
+                HasSubstr(CodePage::AnsiToUtf8("[HKEY_CURRENT_USER\\Software\\淺色]")));
+}
+
+TEST(RegistryTest, DeleteValueRemovesOnlyThatValue) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Experts, true));
+    registry.WriteString("LsIDETools_2007", "a");
+    registry.WriteString("Other", "b");
+
+    EXPECT_TRUE(registry.DeleteValue("lsidetools_2007"));
+    EXPECT_FALSE(registry.ValueExists("LsIDETools_2007"));
+    EXPECT_EQ(registry.ReadString("LsIDETools_2007"), "");
+    EXPECT_FALSE(registry.DeleteValue("LsIDETools_2007"));
+    EXPECT_THAT(registry.GetValueNames(), ElementsAre("Other"));
+    EXPECT_TRUE(registry.KeyExists(""));
+}
+
+TEST(RegistryTest, WithoutAnOpenKeyThereAreNoValuesAndWritingFails) {
+    TempHive hive;
+    TRegistry registry;
+    EXPECT_FALSE(registry.ValueExists("x"));
+    EXPECT_EQ(registry.ReadString("x"), "");
+    EXPECT_FALSE(registry.DeleteValue("x"));
+    EXPECT_TRUE(registry.GetValueNames().empty());
+    EXPECT_EQ(Message([&] { registry.WriteString("LsIDETools_7", "v"); }),
+              "Failed to set data for 'LsIDETools_7'");
+    EXPECT_FALSE(std::filesystem::exists(hive.Path()));
+}
+
+TEST(RegistryTest, DataRoundTripsWhateverItHolds) {
+    TempHive hive;
+    const std::string data[] = {
+        "",
+        "C:\\Program Files\\Borland\\",
+        "say \"hi\"",
+        "\\\"",
+        "first line\r\nsecond line\n",
+        std::string("nul\0inside", 10),
+        "淺\\淺",
+        " padded\t",
+    };
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Data", true));
+    for (std::size_t i = 0; i < std::size(data); ++i) {
+        registry.WriteString("v" + std::to_string(i), data[i]);
+    }
+    TRegistry reader;
+    ASSERT_TRUE(reader.OpenKey("Software\\Data", false));
+    for (std::size_t i = 0; i < std::size(data); ++i) {
+        EXPECT_EQ(reader.ReadString("v" + std::to_string(i)), data[i]) << i;
+    }
+    EXPECT_THAT(hive.Text(), HasSubstr("\"v1\"=\"C:\\\\Program Files\\\\Borland\\\\\"\n"
+                                       "\"v2\"=\"say \\\"hi\\\"\"\n"));
+}
+
+TEST(RegistryTest, ValueNamesWithLineBreaksCannotBeWritten) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software", true));
+    EXPECT_EQ(Message([&] { registry.WriteString("a\nb", "v"); }), "Failed to set data for 'a\nb'");
+    EXPECT_TRUE(registry.GetValueNames().empty());
+}
+
+TEST(RegistryTest, MalformedHiveIsReportedWithPathAndLineAndLeftAlone) {
+    TempHive hive;
+    const std::string malformed =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n"
+        "\"Path\"=\"C:\\dir\"\n";
+    hive.SetText(malformed);
+    const std::string expected = "Registry file '" + hive.Path() +
+                                 "' is malformed at line 4: a backslash in quotes must be doubled";
+
+    TRegistry registry;
+    EXPECT_EQ(Message([&] { registry.KeyExists("Software"); }), expected);
+    EXPECT_EQ(Message([&] { registry.OpenKey("Software", false); }), expected);
+    EXPECT_EQ(Message([&] { registry.OpenKey("Software\\New", true); }), expected);
+    EXPECT_EQ(hive.Text(), malformed);
+}
+
+TEST(RegistryTest, WriteToAHiveChangedToMalformedIsReportedAndStoresNothing) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software", true));
+    const std::string malformed = "REGEDIT4\n";
+    hive.SetText(malformed);
+
+    EXPECT_THAT(Message([&] { registry.WriteString("v", "d"); }), HasSubstr("at line 1"));
+    EXPECT_THAT(Message([&] { registry.DeleteValue("v"); }), HasSubstr("at line 1"));
+    EXPECT_THAT(Message([&] { registry.ReadString("v"); }), HasSubstr("at line 1"));
+    EXPECT_EQ(hive.Text(), malformed);
+}
+
+TEST(RegistryTest, HiveUnderARegularFileCannotBeCreated) {
+    TempHive hive;
+    std::ofstream(hive.Folder() + "/file") << "x";
+    ::setenv("LS_REGISTRY", (hive.Folder() + "/file/LsIDETools/HKCU.reg").c_str(), 1);
+
+    TRegistry registry;
+    EXPECT_FALSE(registry.KeyExists(Experts));
+    EXPECT_FALSE(registry.OpenKey(Experts, true));
+    EXPECT_EQ(Message([&] { registry.WriteString("LsIDETools_2007", "v"); }),
+              "Failed to set data for 'LsIDETools_2007'");
+}
+
+TEST(RegistryTest, FailedStoreRaisesAndKeepsTheOldHive) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(Experts, true));
+    registry.WriteString("Kept", "1");
+    const std::string before = hive.Text();
+    std::filesystem::create_directory(hive.Path() + ".tmp");
+
+    EXPECT_EQ(Message([&] { registry.WriteString("LsIDETools_2007", "v"); }),
+              "Failed to set data for 'LsIDETools_2007'");
+    EXPECT_FALSE(registry.DeleteValue("Kept"));
+    EXPECT_FALSE(registry.OpenKey("New", true));
+    EXPECT_EQ(hive.Text(), before);
+}
+
+TEST(RegistryTest, LeftoverTemporaryFileOfAKilledWriterIsIgnoredAndReplaced) {
+    TempHive hive;
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software", true));
+    std::ofstream(hive.Path() + ".tmp") << "Windows Registry Editor Version 5.00\n\n[HKEY_CUR";
+
+    EXPECT_TRUE(registry.KeyExists(""));
+    registry.WriteString("v", "d");
+    EXPECT_EQ(registry.ReadString("v"), "d");
+    EXPECT_FALSE(std::filesystem::exists(hive.Path() + ".tmp"));
+}
+
+TEST(RegistryTest, OtherValueTypesAreKeptButNotReadAsStrings) {
+    TempHive hive;
+    hive.SetText(
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n"
+        "\"Count\"=dword:0000002a\n\n");
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software", false));
+    EXPECT_TRUE(registry.ValueExists("Count"));
+    EXPECT_EQ(Message([&] { registry.ReadString("Count"); }), "Invalid data type for 'Count'");
+
+    registry.WriteString("Name", "n");
+    EXPECT_EQ(hive.Text(),
+              "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n"
+              "\"Count\"=dword:0000002a\n\"Name\"=\"n\"\n\n");
+    registry.WriteString("Count", "now a string");
+    EXPECT_EQ(registry.ReadString("Count"), "now a string");
+}
+
+struct Environment {
+    const char* Registry;
+    const char* ConfigHome;
+    const char* Home;
+    const char* Path;
+};
+
+class HiveFileDefaultPathTest : public testing::TestWithParam<Environment> {
+protected:
+    void SetUp() override {
+        for (const char* name : Names) {
+            const char* value = std::getenv(name);
+            FSaved.emplace_back(value != nullptr, value != nullptr ? value : "");
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(Names); ++i) {
+            Set(Names[i], FSaved[i].first ? FSaved[i].second.c_str() : nullptr);
+        }
+    }
+    static void Set(const char* name, const char* value) {
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    static constexpr const char* Names[] = {"LS_REGISTRY", "XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::pair<bool, std::string>> FSaved;
+};
+
+TEST_P(HiveFileDefaultPathTest, FollowsTheEnvironment) {
+    Set("LS_REGISTRY", GetParam().Registry);
+    Set("XDG_CONFIG_HOME", GetParam().ConfigHome);
+    Set("HOME", GetParam().Home);
+    EXPECT_EQ(HiveFile::DefaultPath(), GetParam().Path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiveFileDefaultPathTest,
+    testing::Values(Environment{"/tmp/t.reg", "/xdg", "/home/u", "/tmp/t.reg"},
+                    Environment{"", "/xdg", "/home/u", "/xdg/LsIDETools/HKCU.reg"},
+                    Environment{nullptr, "/xdg", "/home/u", "/xdg/LsIDETools/HKCU.reg"},
+                    Environment{nullptr, nullptr, "/home/u", "/home/u/.config/LsIDETools/HKCU.reg"},
+                    // The XDG rules ignore a relative or empty config home.
+                    Environment{nullptr, "relative", "/home/u",
+                                "/home/u/.config/LsIDETools/HKCU.reg"},
+                    Environment{nullptr, "", "/home/u", "/home/u/.config/LsIDETools/HKCU.reg"}));
+
+}  // namespace
