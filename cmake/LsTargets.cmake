@@ -7,10 +7,20 @@ function(ls_ansi target)
 endfunction()
 
 # A GoogleTest program registered with CTest. Widget tests pass QT_MAIN to
-# get the shared main with an offscreen QApplication.
+# get the shared main with an offscreen QApplication. OWN_DIR gives the
+# program a folder of its own and runs its cases one at a time: the add-in
+# keeps its configuration beside the running program. LS_BIN_DIR tells tests
+# where the programs and libraries of the build are.
 function(ls_add_test name)
-    cmake_parse_arguments(ARG "ANSI;QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "ANSI;QT_MAIN;OWN_DIR" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    target_compile_definitions(${name} PRIVATE LS_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(ARG_OWN_DIR)
+        set_target_properties(${name} PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin/${name})
+        list(APPEND properties RESOURCE_LOCK ${name})
+    endif()
     if(ARG_QT_MAIN)
         target_link_libraries(${name} PRIVATE ls_test_qtmain)
     else()
@@ -21,6 +31,5 @@ function(ls_add_test name)
     if(ARG_ANSI)
         ls_ansi(${name})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -1,6 +1,7 @@
 #include "host/IdeHost.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/Registry.h"
 
@@ -55,7 +56,11 @@ std::vector<std::string> TIdeHost::RegisteredExperts() const {
     TRegistry registry;
     if (registry.OpenKey(VersionKey(FOptions.Version) + "\\Experts", false)) {
         for (const std::string& name : registry.GetValueNames()) {
-            paths.push_back(registry.ReadString(name));
+            // Only string values name experts.
+            try {
+                paths.push_back(registry.ReadString(name));
+            } catch (const ERegistryException&) {
+            }
         }
     }
     return paths;

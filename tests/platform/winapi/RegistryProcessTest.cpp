@@ -16,7 +16,7 @@
 
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/Registry.h"
-#include "platform/winapi/TempHive.h"
+#include "support/TempHive.h"
 
 namespace {
 

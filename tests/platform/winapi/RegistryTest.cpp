@@ -9,7 +9,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
-#include "platform/winapi/TempHive.h"
+#include "support/TempHive.h"
 
 namespace {
 

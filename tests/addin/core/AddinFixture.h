@@ -1,0 +1,105 @@
+#pragma once
+// The add-in's world in one process: the host's real services and main
+// window of the version the add-in was built for, a temporary registry, and
+// the configuration file beside the test program.
+
+#include "addin/core/BuildProfile.h"
+#include "addin/core/LsToolsMenu.h"
+#include "host/HostServices.h"
+#include "host/MainWindow.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/xml/NativeXml.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempHive.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+class AddinFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove(TLsToolMenu::ConfigFileName());
+        BorlandIDEServices = Services->AsInterface();
+        Window.SetKeyHandler([this](TShortCut key) { return Services->Keymap().Dispatch(key); });
+    }
+    void TearDown() override {
+        delete ToolMenu;
+        ToolMenu = nullptr;
+        BorlandIDEServices = nullptr;
+        std::filesystem::remove(TLsToolMenu::ConfigFileName());
+    }
+
+    static void WriteConfig(const std::string& text) {
+        std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << text;
+    }
+    static std::string ReadConfig() {
+        std::ifstream file(TLsToolMenu::ConfigFileName(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static bool ConfigExists() { return std::filesystem::exists(TLsToolMenu::ConfigFileName()); }
+
+    // A configuration in the form the add-in writes, with these tool elements.
+    static std::string Config(const std::string& tools) {
+        return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+               "<OutToolsCfg ListViewStyleLarge=\"False\">" +
+               tools + "</OutToolsCfg>\n";
+    }
+
+    // Loads the add-in as the library load and the entry point do.
+    bool Start() {
+        LsToolsMenu::Initialize();
+        return LsToolsMenu::InitWizard(Services->AsInterface());
+    }
+
+    // The add-in's menu as Qt shows it: captions, and shortcuts after a tab.
+    QStringList AddinMenuLines() const {
+        QStringList lines;
+        const QList<QAction*> bar = Window.menuBar()->actions();
+        if (bar.isEmpty() || bar.back()->text() != FromAnsi("青岚工具")) {
+            return lines;
+        }
+        AppendLines(lines, bar.back()->menu()->actions(), 0);
+        return lines;
+    }
+
+    static QStringList Lines(std::initializer_list<const char*> ansi) {
+        QStringList lines;
+        for (const char* line : ansi) {
+            lines << FromAnsi(line);
+        }
+        return lines;
+    }
+
+    // The fixed menu of this build without external tools.
+    static QStringList FixedMenu() {
+        if constexpr (BuildProfile::kHasActiveXWizard) {
+            return Lines({"加密工具", "-", "外壳工具设置", "D2007 ActiveX Control向导",
+                          "Google翻译工具", "-", "关于"});
+        }
+        return Lines({"加密工具", "-", "外壳工具设置", "Google翻译工具", "-", "关于"});
+    }
+
+    TempHive Hive;
+    MessageBoxRecorder Recorder;
+    TMainWindow Window{QStringLiteral("Host")};
+    IPtr<THostServices> Services{
+        new THostServices(BuildProfile::kIdeVersion, Window.MainMenu(), &Window)};
+
+private:
+    static void AppendLines(QStringList& lines, const QList<QAction*>& actions, int level) {
+        for (QAction* action : actions) {
+            lines << QString(level * 2, QLatin1Char(' ')) +
+                         (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->menu()) {
+                AppendLines(lines, action->menu()->actions(), level + 1);
+            }
+        }
+    }
+};

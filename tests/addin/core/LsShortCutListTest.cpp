@@ -1,0 +1,169 @@
+#include "addin/core/AddinFixture.h"
+#include "platform/vcl/Menus.h"
+#include "support/ToolProbe.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;  // key text, path
+
+class ShortCutTest : public AddinFixture {
+protected:
+    Entries ListEntries() const {
+        Entries entries;
+        const TLsShortCutList& list = *ToolMenu->FShortCutList;
+        for (int i = 0; i < list.Count(); ++i) {
+            entries.emplace_back(Menus::ShortCutToText(list.Items(i)->FShortCut),
+                                 list.Items(i)->FPath);
+        }
+        return entries;
+    }
+    // The keys the host was last given, as text, in binding order.
+    std::vector<std::string> BoundKeys() const {
+        std::vector<std::string> keys;
+        for (const TKeymap::KeyEntry& entry : Services->Keymap().Keys()) {
+            keys.push_back(Menus::ShortCutToText(entry.Keys.front()));
+        }
+        return keys;
+    }
+    static std::vector<std::string> KeysOf(const Entries& entries) {
+        std::vector<std::string> keys;
+        for (const auto& entry : entries) {
+            keys.push_back(entry.first);
+        }
+        return keys;
+    }
+    void PressInEditor(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(Window.Editor(), &press);
+    }
+};
+
+std::string Tool(const std::string& name, const std::string& path, const std::string& key) {
+    return "<OutTools ToolName=\"" + name + "\" ToolPath=\"" + path + "\" ShortCut=\"" + key +
+           "\"/>";
+}
+
+// Tools /a and /b share Ctrl+A (only /a has an entry); /c has none.
+struct UpdateCase {
+    const char* Name;
+    const char* Path;
+    const char* OldText;
+    const char* NewText;
+    Entries Expected;
+};
+
+TEST_F(ShortCutTest, UpdateShortCutChangesTheEntryOfThatToolOnly) {
+    const std::vector<UpdateCase> cases = {
+        {"none to a key another tool has",
+         "/c",
+         "",
+         "Ctrl+A",
+         {{"Ctrl+A", "/a"}, {"Ctrl+A", "/c"}}},
+        {"key to none", "/a", "Ctrl+A", "", {}},
+        {"key to key", "/a", "Ctrl+A", "Ctrl+B", {{"Ctrl+B", "/a"}}},
+        {"shared key of the tool without entry",
+         "/b",
+         "Ctrl+A",
+         "Ctrl+B",
+         {{"Ctrl+A", "/a"}, {"Ctrl+B", "/b"}}},
+        {"shared key to none", "/b", "Ctrl+A", "", {{"Ctrl+A", "/a"}}},
+        {"unchanged", "/a", "Ctrl+A", "ctrl+a", {{"Ctrl+A", "/a"}}},
+        {"text that does not convert", "/c", "", "Nonsense", {{"Ctrl+A", "/a"}}},
+    };
+    for (const UpdateCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteConfig(
+            Config(Tool("A", "/a", "Ctrl+A") + Tool("B", "/b", "Ctrl+A") + Tool("C", "/c", "")));
+        ASSERT_TRUE(Start());
+        ToolMenu->UpdateShortCut(c.Path, c.OldText, c.NewText);
+        EXPECT_EQ(ListEntries(), c.Expected);
+        EXPECT_EQ(BoundKeys(), KeysOf(c.Expected));
+        EXPECT_EQ(Services->Keymap().Bindings().size(), 1u);
+        LsToolsMenu::Finalize();
+    }
+}
+
+TEST_F(ShortCutTest, AddShortCutKeepsTheFirstEntryOfAKey) {
+    ASSERT_TRUE(Start());
+    ToolMenu->AddShortCut(Menus::TextToShortCut("Ctrl+A"), "/a");
+    ToolMenu->AddShortCut(Menus::TextToShortCut("Ctrl+A"), "/b");
+    ToolMenu->AddShortCut(0, "/c");
+    EXPECT_EQ(ListEntries(), (Entries{{"Ctrl+A", "/a"}}));
+    // The host sees entries only once the binding is registered again.
+    EXPECT_TRUE(BoundKeys().empty());
+    ToolMenu->RebindShortCuts();
+    EXPECT_EQ(BoundKeys(), std::vector<std::string>{"Ctrl+A"});
+}
+
+TEST_F(ShortCutTest, RegisteringTwiceRegistersOnce) {
+    ASSERT_TRUE(Start());
+    ToolMenu->FShortCutList->RegisterBinding();
+    ToolMenu->FShortCutList->RegisterBinding();
+    EXPECT_EQ(Services->Keymap().Bindings().size(), 1u);
+    ToolMenu->FShortCutList->UnregisterBinding();
+    ToolMenu->FShortCutList->UnregisterBinding();
+    EXPECT_TRUE(Services->Keymap().Bindings().empty());
+}
+
+TEST_F(ShortCutTest, TheKeyStartsTheFirstToolThatHasIt) {
+    ToolProbe first;
+    ToolProbe second;
+    WriteConfig(Config(Tool("A", first.Path(), "Ctrl+T") + Tool("B", second.Path(), "Ctrl+T")));
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(Services->Keymap().Dispatch(Menus::TextToShortCut("Ctrl+T")));
+    EXPECT_EQ(first.WaitForRun(), "run 0:");
+    EXPECT_EQ(second.WaitForRun(std::chrono::milliseconds(0)), "");
+}
+
+TEST_F(ShortCutTest, AHotkeyPressedInTheEditorStartsTheToolAndIsConsumed) {
+    ToolProbe tool;
+    WriteConfig(Config(Tool("A", tool.Path(), "Shift+Ctrl+F5")));
+    ASSERT_TRUE(Start());
+    Window.Editor()->setPlainText(QString());
+    PressInEditor(Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(tool.WaitForRun(), "run 0:");
+    PressInEditor(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(Window.Editor()->toPlainText(), QStringLiteral("x"));
+}
+
+TEST_F(ShortCutTest, AToolPathWithShellCharactersStartsAsOneFile) {
+    ToolProbe tool("-n a b;$(touch pwned)'\"`x`.sh");
+    WriteConfig(Config(Tool("A", "", "")));
+    ASSERT_TRUE(Start());
+    ToolMenu->FToolsItem->Items(0)->SetHint(tool.Path());
+    ToolMenu->FToolsItem->Items(0)->Click();
+    EXPECT_EQ(tool.WaitForRun(), "run 0:");
+    EXPECT_FALSE(std::filesystem::exists(tool.Folder() + "/pwned"));
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// Records whether the add-in's menu was still there when its binding went.
+class OrderRecordingServices : public THostServices {
+public:
+    using THostServices::THostServices;
+    void RemoveKeyboardBinding(int bindingIndex) override {
+        MenuPresentAtRemoval = GetMainMenu()->Items()->Count() > 5;
+        THostServices::RemoveKeyboardBinding(bindingIndex);
+    }
+    bool MenuPresentAtRemoval = false;
+};
+
+TEST_F(ShortCutTest, UnloadRemovesTheBindingBeforeTheMenu) {
+    IPtr<OrderRecordingServices> services(
+        new OrderRecordingServices(BuildProfile::kIdeVersion, Window.MainMenu(), &Window));
+    BorlandIDEServices = services->AsInterface();
+    WriteConfig(Config(Tool("A", "/a", "Ctrl+T")));
+    LsToolsMenu::Initialize();
+    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface()));
+    LsToolsMenu::Finalize();
+    EXPECT_TRUE(services->MenuPresentAtRemoval);
+    EXPECT_TRUE(services->Keymap().Bindings().empty());
+}
+
+}  // namespace

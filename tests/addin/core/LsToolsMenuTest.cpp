@@ -1,0 +1,196 @@
+#include "addin/core/AddinFixture.h"
+#include "platform/vcl/Menus.h"
+#include "platform/winapi/Registry.h"
+#include "platform/xml/NativeXml.h"
+
+namespace {
+
+using ToolMenuTest = AddinFixture;
+
+QStringList HostMenus(const TMainWindow& window) {
+    QStringList captions;
+    for (QAction* action : window.menuBar()->actions()) {
+        captions << action->text();
+    }
+    return captions;
+}
+
+TEST_F(ToolMenuTest, NilServiceObjectGivesFalseAndNothingElse) {
+    const QStringList before = HostMenus(Window);
+    LsToolsMenu::Initialize();
+    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr));
+    EXPECT_EQ(HostMenus(Window), before);
+    LsToolsMenu::Finalize();
+    EXPECT_EQ(HostMenus(Window), before);
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+TEST_F(ToolMenuTest, StartWithoutConfigurationGivesTheFixedMenuAndWritesNothing) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(AddinMenuLines(), FixedMenu());
+    EXPECT_FALSE(ConfigExists());
+    EXPECT_TRUE(Services->Keymap().Bindings().empty());
+    EXPECT_EQ(ToolMenu->FXml->Root()->ReadAttributeString("ListViewStyleLarge"), "False");
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+TEST_F(ToolMenuTest, RootWithoutToolsGivesTheFixedMenu) {
+    WriteConfig(Config(""));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(AddinMenuLines(), FixedMenu());
+    EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    EXPECT_TRUE(Services->Keymap().Bindings().empty());
+}
+
+TEST_F(ToolMenuTest, UnloadRemovesTheAddinMenuAndNothingElse) {
+    const QStringList before = HostMenus(Window);
+    WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(HostMenus(Window).size(), before.size() + 1);
+    LsToolsMenu::Finalize();
+    EXPECT_EQ(HostMenus(Window), before);
+    EXPECT_TRUE(Services->Keymap().Bindings().empty());
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+TEST_F(ToolMenuTest, ToolsFormASubmenuAtPositionOneWithTheirShortcutsShown) {
+    WriteConfig(Config(R"(<OutTools ToolName="记事本" ToolPath="/t/a" ShortCut="Ctrl+T"/>)"
+                       R"(<OutTools ToolName="B" ToolPath="/t/b"/>)"
+                       R"(<OutTools ToolName="C" ToolPath="/t/c" ShortCut=""/>)"
+                       R"(<OutTools ToolName="D" ToolPath="/t/d" ShortCut="无"/>)"
+                       R"(<OutTools ToolName="E" ToolPath="/t/e" ShortCut="Bogus+Q"/>)"
+                       R"(<OutTools ToolName="F"/>)"
+                       R"(<OutTools ToolName="G" ToolPath="/t/g" ShortCut="shift+ctrl+f5"/>)"
+                       R"(<OutTools ToolName="H" ToolPath="/t/h" ShortCut="Ctrl+T"/>)"));
+    ASSERT_TRUE(Start());
+
+    QStringList expected = FixedMenu();
+    expected.insert(1, FromAnsi("外壳工具"));
+    expected.insert(2, FromAnsi("  记事本\tCtrl+T"));
+    expected.insert(3, QStringLiteral("  B"));
+    expected.insert(4, QStringLiteral("  C"));
+    expected.insert(5, QStringLiteral("  D"));
+    expected.insert(6, QStringLiteral("  E"));
+    expected.insert(7, QStringLiteral("  F"));
+    expected.insert(8, QStringLiteral("  G\tShift+Ctrl+F5"));
+    expected.insert(9, QStringLiteral("  H\tCtrl+T"));
+    EXPECT_EQ(AddinMenuLines(), expected);
+
+    TMenuItem* tools = ToolMenu->FToolsItem;
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->MenuIndex(), 1);
+    for (int i = 0; i < tools->Count(); ++i) {
+        EXPECT_EQ(tools->Items(i)->Tag(), i);
+    }
+    EXPECT_EQ(tools->Items(0)->Hint(), "/t/a");
+    EXPECT_EQ(tools->Items(5)->Hint(), "");
+
+    // Only the first tool with a key gets an entry; one binding holds them.
+    const TLsShortCutList& list = *ToolMenu->FShortCutList;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0)->FPath, "/t/a");
+    EXPECT_EQ(list.Items(1)->FPath, "/t/g");
+    ASSERT_EQ(Services->Keymap().Bindings().size(), 1u);
+    EXPECT_EQ(Services->Keymap().Bindings()[0].Name, "LsToolMenus.BufferList");
+    EXPECT_EQ(Services->Keymap().Keys().size(), 2u);
+}
+
+TEST_F(ToolMenuTest, ToolsWithoutHotkeysStillRegisterAnEmptyBinding) {
+    WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Services->Keymap().Bindings().size(), 1u);
+    EXPECT_TRUE(Services->Keymap().Keys().empty());
+}
+
+TEST_F(ToolMenuTest, MalformedConfigurationIsReportedAndTheAddinGoesOn) {
+    WriteConfig("<?xml version=\"1.0\"?>\n<OutToolsCfg><OutTools ToolName=\"A\"");
+    EXPECT_TRUE(Start());
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("OutToolsCfg.cfg"), std::string::npos);
+    EXPECT_EQ(AddinMenuLines(), Lines({"加密工具"}));
+}
+
+TEST_F(ToolMenuTest, EmptyConfigurationFileIsReported) {
+    WriteConfig("");
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Recorder.Errors, std::vector<std::string>{"No root element found in xml"});
+}
+
+TEST_F(ToolMenuTest, AboutShowsItsThreeLines) {
+    ASSERT_TRUE(Start());
+    ToolMenu->ShowAbout(nullptr);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    const RecordedBox& box = Recorder.Boxes[0];
+    EXPECT_EQ(box.Caption, "消息");
+    EXPECT_EQ(box.Type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(box.Owner, &Window);
+    EXPECT_EQ(box.Text.find("说明：自己开发过程中经常使用的小工具\r\n"), 0u);
+    EXPECT_NE(box.Text.find("\r\n日期：2009-8-11"), std::string::npos);
+}
+
+TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {
+    if constexpr (!BuildProfile::kHasActiveXWizard) {
+        GTEST_SKIP() << "the entry exists in the Delphi 2007 build only";
+    }
+    ASSERT_TRUE(Start());
+    TMenuItem* entry = ToolMenu->FRootItem->Items(3);
+    ASSERT_EQ(entry->Caption(), "D2007 ActiveX Control向导");
+    entry->Click();
+    entry->Click();
+    ASSERT_EQ(Recorder.Boxes.size(), 2u);
+    for (const RecordedBox& box : Recorder.Boxes) {
+        EXPECT_EQ(box.Text, "向导注册成功！请重启IDE");
+        EXPECT_EQ(box.Caption, "消息");
+        EXPECT_EQ(box.Type, MB_OK | MB_ICONINFORMATION);
+    }
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("Software\\Borland\\BDS\\5.0\\Type Library", false));
+    EXPECT_EQ(registry.ReadString("ActiveXWizard"), "True");
+}
+
+TEST_F(ToolMenuTest, SetLargeIconsSavesOnlyAChange) {
+    WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
+    ASSERT_TRUE(Start());
+    ToolMenu->SetLargeIcons(false);
+    EXPECT_EQ(ReadConfig(), Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
+    ToolMenu->SetLargeIcons(true);
+    EXPECT_TRUE(ToolMenu->FLargeIcons);
+    EXPECT_EQ(ReadConfig(),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+              "<OutToolsCfg ListViewStyleLarge=\"True\">"
+              "<OutTools ToolName=\"A\" ToolPath=\"/a\"/></OutToolsCfg>\n");
+}
+
+TEST_F(ToolMenuTest, ListStyleIsReadFromTheRoot) {
+    struct Case {
+        const char* Value;
+        bool Large;
+    };
+    for (const Case& c : {Case{"True", true}, Case{"yes", true}, Case{"1", false}, Case{"", false},
+                          Case{"False", false}}) {
+        WriteConfig("<OutToolsCfg ListViewStyleLarge=\"" + std::string(c.Value) + "\"/>");
+        LsToolsMenu::Initialize();
+        ASSERT_TRUE(LsToolsMenu::InitWizard(Services->AsInterface()));
+        EXPECT_EQ(ToolMenu->FLargeIcons, c.Large) << c.Value;
+        LsToolsMenu::Finalize();
+    }
+}
+
+// The host of the other IDE version answers none of this build's
+// identifiers that differ between the versions.
+TEST_F(ToolMenuTest, HostOfTheOtherVersionFailsCleanly) {
+    const IdeVersion other =
+        BuildProfile::kIdeVersion == IdeVersion::D7 ? IdeVersion::D2007 : IdeVersion::D7;
+    IPtr<THostServices> otherHost(new THostServices(other, Window.MainMenu(), &Window));
+    BorlandIDEServices = otherHost->AsInterface();
+    const QStringList before = HostMenus(Window);
+    LsToolsMenu::Initialize();
+    EXPECT_FALSE(LsToolsMenu::InitWizard(otherHost->AsInterface()));
+    LsToolsMenu::Finalize();
+    EXPECT_EQ(HostMenus(Window), before);
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_EQ(Recorder.Errors[0].find("Interface not supported"), 0u);
+    EXPECT_NE(Recorder.Errors[0].find("IOTAServices"), std::string::npos);
+}
+
+}  // namespace
