@@ -5,6 +5,7 @@
 #include "platform/winapi/CodePage.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace {
 
@@ -24,6 +25,11 @@ std::string LastDlError() {
     return CodePage::Utf8ToAnsi(error ? error : "unknown error");
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(CodePage::AnsiToUtf8(a), CodePage::AnsiToUtf8(b), error);
+}
+
 }  // namespace
 
 TExpertLoader::~TExpertLoader() {
@@ -31,6 +37,13 @@ TExpertLoader::~TExpertLoader() {
 }
 
 bool TExpertLoader::Load(const std::string& path) {
+    // The registry and the command line may name the same library; the IDE
+    // initialises an expert once.
+    for (const Expert& expert : FExperts) {
+        if (SameFile(expert.Path, path)) {
+            return true;
+        }
+    }
     void* handle = dlopen(CodePage::AnsiToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         Report("Can't load package " + path + ".\r\n" + LastDlError());

@@ -1,0 +1,135 @@
+#include "host/IdeHost.h"
+#include "platform/winapi/Registry.h"
+#include "support/MessageBoxRecorder.h"
+#include "support/TempHive.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kBin = LS_BIN_DIR;
+
+struct Build {
+    IdeVersion Version;
+    const char* Library;
+    const char* Key;
+};
+const Build kBuilds[] = {
+    {IdeVersion::D7, "LsIDETools_7.so", "Software\\Borland\\Delphi\\7.0\\Experts"},
+    {IdeVersion::D2007, "LsIDETools_2007.so", "Software\\Borland\\BDS\\5.0\\Experts"},
+};
+
+class IdeHostTest : public testing::TestWithParam<Build> {
+protected:
+    static void Register(const std::string& key, const std::string& name,
+                         const std::string& path) {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(key, true));
+        registry.WriteString(name, path);
+    }
+    static THostOptions Options(IdeVersion version) {
+        THostOptions options;
+        options.Version = version;
+        return options;
+    }
+
+    TempHive Hive;
+    MessageBoxRecorder Recorder;
+};
+
+TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
+    const Build& build = GetParam();
+    Register(build.Key, "LsIDETools", kBin + "/" + build.Library);
+    TIdeHost host(Options(build.Version));
+    const QString hostMenu = host.MenuText();
+    host.Start();
+    EXPECT_TRUE(Recorder.Errors.empty()) << Recorder.Errors.front();
+    EXPECT_EQ(host.Experts().Count(), 1);
+    EXPECT_TRUE(host.MenuText().startsWith(hostMenu));
+    EXPECT_TRUE(host.MenuText().contains(QStringLiteral("青岚工具\n  加密工具\n")));
+    EXPECT_EQ(host.MenuText().contains(QStringLiteral("D2007 ActiveX Control向导")),
+              build.Version == IdeVersion::D2007);
+    host.Shutdown();
+    EXPECT_EQ(host.MenuText(), hostMenu);
+    EXPECT_EQ(host.Experts().Count(), 0);
+}
+
+TEST_P(IdeHostTest, TheStartCreatesTheVersionKey) {
+    const Build& build = GetParam();
+    TIdeHost host(Options(build.Version));
+    host.Start();
+    TRegistry registry;
+    EXPECT_TRUE(registry.KeyExists(TIdeHost::VersionKey(build.Version)));
+}
+
+TEST_P(IdeHostTest, ALibraryOfTheOtherVersionFailsCleanly) {
+    const Build& build = GetParam();
+    const Build& other = build.Version == IdeVersion::D7 ? kBuilds[1] : kBuilds[0];
+    THostOptions options = Options(build.Version);
+    options.Experts = {kBin + "/" + other.Library};
+    TIdeHost host(options);
+    const QString hostMenu = host.MenuText();
+    host.Start();
+    EXPECT_EQ(host.Experts().Count(), 0);
+    EXPECT_EQ(host.MenuText(), hostMenu);
+    ASSERT_EQ(Recorder.Errors.size(), 2u);
+    EXPECT_EQ(Recorder.Errors[0].find("Interface not supported"), 0u);
+    EXPECT_NE(Recorder.Errors[1].find(other.Library), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(kBuilds),
+                         [](const auto& info) {
+                             return info.param.Version == IdeVersion::D7 ? "Delphi7"
+                                                                         : "Delphi2007";
+                         });
+
+TEST(ExpertLoaderTest, ExpertsThatFailAreReportedAndSkipped) {
+    struct Case {
+        const char* Path;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent/LsIDETools_7.so", "cannot open shared object file"},
+        {LS_TEST_NO_ENTRY, "The entry point INITWIZARD0001 was not found."},
+        {LS_TEST_DECLINES, "did not initialise the expert"},
+    };
+    MessageBoxRecorder recorder;
+    TExpertLoader loader(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Path);
+        recorder.Errors.clear();
+        EXPECT_FALSE(loader.Load(c.Path));
+        ASSERT_EQ(recorder.Errors.size(), 1u);
+        EXPECT_EQ(recorder.Errors[0].find(std::string("Can't load package ") + c.Path), 0u);
+        EXPECT_NE(recorder.Errors[0].find(c.Reason), std::string::npos);
+    }
+    EXPECT_EQ(loader.Count(), 0);
+}
+
+TEST(IdeHostProgramTest, PrintMenuShowsTheAddinMenuOfEachBuild) {
+    TempHive hive;
+    for (const Build& build : kBuilds) {
+        QProcess host;
+        host.setProgram(QString::fromStdString(kBin + "/idehost"));
+        host.setArguments({QStringLiteral("--ide"),
+                           build.Version == IdeVersion::D7 ? QStringLiteral("7")
+                                                           : QStringLiteral("2007"),
+                           QStringLiteral("--expert"),
+                           QString::fromStdString(kBin + "/" + build.Library),
+                           QStringLiteral("--print-menu")});
+        host.start();
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), 0);
+        const QString menu = QString::fromUtf8(host.readAllStandardOutput());
+        const QString addin = menu.mid(menu.indexOf(QStringLiteral("青岚工具")));
+        QString expected = QStringLiteral("青岚工具\n  加密工具\n  -\n  外壳工具设置\n");
+        if (build.Version == IdeVersion::D2007) {
+            expected += QStringLiteral("  D2007 ActiveX Control向导\n");
+        }
+        expected += QStringLiteral("  Google翻译工具\n  -\n  关于\n");
+        EXPECT_EQ(addin, expected);
+    }
+}
+
+}  // namespace
