@@ -59,6 +59,10 @@ void TMenuItem::SetShortCut(TShortCut shortCut) {
 }
 
 void TMenuItem::UpdateText() {
+    if (FAction->isSeparator()) {
+        FAction->setText(QString());
+        return;
+    }
     QString text = FromAnsi(FCaption);
     if (FShortCut != 0) {
         // Qt shows what follows a tab in the shortcut column.
