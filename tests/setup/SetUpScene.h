@@ -1,0 +1,68 @@
+#pragma once
+// What the installer sees: a temporary hive (LS_REGISTRY) and a folder that
+// may hold the add-in libraries.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/winapi/Registry.h"
+#include "support/TempHive.h"
+
+// The version keys the IDEs leave when installed, and their "Experts" keys.
+namespace IdeKeys {
+inline const std::string D2010 = "Software\\CodeGear\\BDS\\7.0";
+inline const std::string D2007 = "Software\\Borland\\BDS\\5.0";
+inline const std::string D7 = "Software\\Borland\\Delphi\\7.0";
+inline const std::string D2010Experts = D2010 + "\\Experts";
+inline const std::string D2007Experts = D2007 + "\\Experts";
+inline const std::string D7Experts = D7 + "\\Experts";
+}  // namespace IdeKeys
+
+class SetUpScene {
+public:
+    SetUpScene() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "SetUpLibraries.XXXXXX").string();
+        FLibraries = std::string(::mkdtemp(pattern.data())) + "/";
+    }
+    ~SetUpScene() { std::filesystem::remove_all(FLibraries); }
+    SetUpScene(const SetUpScene&) = delete;
+    SetUpScene& operator=(const SetUpScene&) = delete;
+
+    // With the trailing "/", as the installer takes it. ASCII, so ANSI too.
+    const std::string& Libraries() const { return FLibraries; }
+    void AddLibrary(const std::string& file) const { std::ofstream(FLibraries + file) << "ELF"; }
+    void AddAllLibraries() const {
+        for (const char* file : {"LsIDETools_2010.so", "LsIDETools_2007.so", "LsIDETools_7.so"}) {
+            AddLibrary(file);
+        }
+    }
+
+    const TempHive& Hive() const { return FHive; }
+
+    static void AddKey(const std::string& key) {
+        TRegistry registry;
+        registry.OpenKey(key, true);
+    }
+    static void SetValue(const std::string& key, const std::string& name, const std::string& data) {
+        TRegistry registry;
+        registry.OpenKey(key, true);
+        registry.WriteString(name, data);
+    }
+    static std::optional<std::string> Value(const std::string& key, const std::string& name) {
+        TRegistry registry;
+        if (!registry.OpenKey(key, false) || !registry.ValueExists(name)) {
+            return std::nullopt;
+        }
+        return registry.ReadString(name);
+    }
+    static bool KeyExists(const std::string& key) { return TRegistry().KeyExists(key); }
+
+private:
+    TempHive FHive;
+    std::string FLibraries;
+};
