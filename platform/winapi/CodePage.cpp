@@ -76,7 +76,12 @@ Converter& Utf8ToGbk() {
 }
 
 std::size_t GbkUnit(const char* at, std::size_t left) {
-    return static_cast<unsigned char>(*at) >= 0x81 && left >= 2 ? 2 : 1;
+    const auto lead = static_cast<unsigned char>(at[0]);
+    if (lead < 0x81 || lead > 0xFE || left < 2) {
+        return 1;
+    }
+    const auto trail = static_cast<unsigned char>(at[1]);
+    return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
 }
 
 std::size_t Utf16Unit(const char* at, std::size_t left) {

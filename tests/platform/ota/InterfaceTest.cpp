@@ -1,0 +1,67 @@
+#include "platform/ota/ToolsAPI.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GuidTest, ParsesTheRegistryTextForm) {
+    constexpr GUID guid = GUID::Parse("{C17B3DF1-DFE5-11D2-a8c7-00C04FA32F53}");
+    static_assert(guid.D1 == 0xC17B3DF1 && guid.D2 == 0xDFE5 && guid.D3 == 0x11D2);
+    EXPECT_EQ(guid.D4[0], 0xA8);
+    EXPECT_EQ(guid.D4[7], 0x53);
+    EXPECT_EQ(GuidToString(guid), "{C17B3DF1-DFE5-11D2-A8C7-00C04FA32F53}");
+}
+
+TEST(GuidTest, RefusesMalformedTexts) {
+    for (const char* text :
+         {"", "C17B3DF1-DFE5-11D2-A8C7-00C04FA32F53", "{C17B3DF1-DFE5-11D2-A8C7-00C04FA32F5}",
+          "{C17B3DF1-DFE5-11D2-A8C7-00C04FA32F5G}", "{C17B3DF1+DFE5-11D2-A8C7-00C04FA32F53}"}) {
+        EXPECT_THROW(GUID::Parse(text), std::invalid_argument) << text;
+    }
+}
+
+// A binding implemented for one IDE version, freed by its last reference.
+class Binding : public TNotifierObject<IdeVersion::D7, IOTAKeyboardBinding> {
+public:
+    explicit Binding(bool& freed) : FFreed(freed) {}
+    ~Binding() override { FFreed = true; }
+    TBindingType GetBindingType() override { return btPartial; }
+    std::string GetDisplayName() override { return {}; }
+    std::string GetName() override { return {}; }
+    void BindKeyboard(IOTAKeyBindingServices*) override {}
+
+private:
+    bool& FFreed;
+};
+
+TEST(InterfaceTest, AnswersItsInterfacesAndTheirAncestorsOnly) {
+    bool freed = false;
+    IPtr<IOTAKeyboardBinding> binding(new Binding(freed));
+    EXPECT_TRUE(Supports<IOTAKeyboardBinding>(binding.get(), IdeVersion::D7));
+    EXPECT_TRUE(Supports<IOTANotifier>(binding.get(), IdeVersion::D7));
+    EXPECT_TRUE(Supports<IInterface>(binding.get(), IdeVersion::D7));
+    EXPECT_FALSE(Supports<IOTAWizard>(binding.get(), IdeVersion::D7));
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(binding->QueryInterface(IOTAWizard::IID.D7, &object), E_NOINTERFACE);
+    EXPECT_EQ(object, nullptr);
+}
+
+TEST(InterfaceTest, IdentifiersDifferBetweenVersionsWhereTheyChanged) {
+    static_assert(INTAServices::IID.D7 != INTAServices::IID.D2007);
+    static_assert(IOTAKeyboardServices::IID.D7 == IOTAKeyboardServices::IID.D2007);
+    EXPECT_EQ(GuidToString(INTAServices::IID.For(IdeVersion::D2007)),
+              "{26B056B7-FB49-41BC-A8C2-151DE1EBF465}");
+}
+
+TEST(InterfaceTest, TheLastReferenceFreesTheObject) {
+    bool freed = false;
+    {
+        IPtr<IOTAKeyboardBinding> first(new Binding(freed));
+        IPtr<IOTANotifier> second = Supports<IOTANotifier>(first.get(), IdeVersion::D7);
+        first = IPtr<IOTAKeyboardBinding>();
+        EXPECT_FALSE(freed);
+    }
+    EXPECT_TRUE(freed);
+}
+
+}  // namespace

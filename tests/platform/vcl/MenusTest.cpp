@@ -1,0 +1,83 @@
+#include "platform/vcl/Menus.h"
+
+#include "platform/vcl/SysUtils.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QStringList Texts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* action : actions) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return texts;
+}
+
+TMenuItem* Item(const char* caption) {
+    auto* item = new TMenuItem();
+    item->SetCaption(caption);
+    return item;
+}
+
+class MenusTest : public testing::Test {
+protected:
+    QMenuBar Bar;
+    TMainMenu MainMenu{&Bar};
+};
+
+TEST_F(MenusTest, ItemsShowInQtInTheirOrder) {
+    TMenuItem* file = Item("File");
+    MainMenu.Items()->Add(file);
+    file->Add(Item("B"));
+    file->Insert(0, Item("A"));
+    file->Add(Item("-"));
+    file->Insert(3, Item("C"));
+    EXPECT_EQ(Texts(Bar.actions()), QStringList{QStringLiteral("File")});
+    EXPECT_EQ(Texts(file->Action()->menu()->actions()),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("-"),
+                           QStringLiteral("C")}));
+    EXPECT_EQ(file->Items(3)->MenuIndex(), 3);
+    EXPECT_THROW(file->Insert(9, Item("X")), std::out_of_range);
+}
+
+TEST_F(MenusTest, FreeingAnItemTakesItAndItsItemsOutOfTheMenu) {
+    TMenuItem* file = Item("File");
+    TMenuItem* tools = Item("Tools");
+    MainMenu.Items()->Add(file);
+    MainMenu.Items()->Add(tools);
+    tools->Add(Item("Sub"));
+    delete tools;
+    EXPECT_EQ(Texts(Bar.actions()), QStringList{QStringLiteral("File")});
+    EXPECT_EQ(MainMenu.Items()->Count(), 1);
+}
+
+TEST_F(MenusTest, TheShortcutIsShownNotBound) {
+    TMenuItem* item = Item("Run");
+    item->SetShortCut(scCtrl | 'T');
+    EXPECT_EQ(item->Action()->text(), QStringLiteral("Run\tCtrl+T"));
+    EXPECT_TRUE(item->Action()->shortcut().isEmpty());
+    item->SetShortCut(0);
+    EXPECT_EQ(item->Action()->text(), QStringLiteral("Run"));
+    delete item;
+}
+
+TEST_F(MenusTest, ATriggeredActionClicksTheItemAndErrorsGoToTheDisplay) {
+    MessageBoxRecorder recorder;
+    TMenuItem* item = Item("Run");
+    MainMenu.Items()->Add(item);
+    TObject* sender = nullptr;
+    item->SetOnClick([&](TObject* s) {
+        sender = s;
+        throw Exception("failed");
+    });
+    item->Action()->trigger();
+    EXPECT_EQ(sender, item);
+    EXPECT_EQ(recorder.Errors, std::vector<std::string>{"failed"});
+}
+
+}  // namespace
