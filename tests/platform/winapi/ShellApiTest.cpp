@@ -77,6 +77,8 @@ protected:
         FSavedPath = std::getenv("PATH");
     }
     void TearDown() override {
+        // Lets a program still waiting to report after a failed check end.
+        close(open(FFifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         fs::current_path(FSavedDirectory);
         setenv("PATH", FSavedPath.c_str(), 1);
         fs::remove_all(FRoot);

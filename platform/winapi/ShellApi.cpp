@@ -1,0 +1,172 @@
+#include "platform/winapi/ShellApi.h"
+
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/DetachedProcess.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+constexpr HINSTANCE Started = SE_ERR_LAST + 1;
+
+bool IsOpen(const char* operation) {
+    if (operation == nullptr) {
+        return true;
+    }
+    const std::string_view verb(operation);
+    constexpr std::string_view open = "open";
+    if (verb.empty()) {
+        return true;
+    }
+    if (verb.size() != open.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < verb.size(); ++i) {
+        if ((verb[i] | 0x20) != open[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A Windows program's reading of its command line: blanks separate, double
+// quotes group and "" inside them is a quote; backslashes are literal except
+// before a quote, where each pair is one backslash and an odd one escapes it.
+std::vector<std::string> SplitParameters(std::string_view line) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            std::size_t count = 0;
+            while (i < line.size() && line[i] == '\\') {
+                ++count;
+                ++i;
+            }
+            const bool beforeQuote = i < line.size() && line[i] == '"';
+            current.append(beforeQuote ? count / 2 : count, '\\');
+            if (beforeQuote && count % 2 == 1) {
+                current += '"';
+            } else {
+                --i;
+            }
+            inArgument = true;
+        } else if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                current += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            inArgument = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inArgument) {
+                arguments.push_back(std::move(current));
+                current.clear();
+                inArgument = false;
+            }
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument) {
+        arguments.push_back(std::move(current));
+    }
+    return arguments;
+}
+
+// Only absolute PATH entries: an empty or relative one would run whatever
+// lies in the current folder.
+std::string FindOpener() {
+    const char* path = std::getenv("PATH");
+    std::string_view entries(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+    while (!entries.empty()) {
+        const std::size_t colon = entries.find(':');
+        const std::string_view entry = entries.substr(0, colon);
+        entries.remove_prefix(colon == std::string_view::npos ? entries.size() : colon + 1);
+        if (entry.empty() || entry.front() != '/') {
+            continue;
+        }
+        std::string candidate = std::string(entry) + "/xdg-open";
+        struct stat status;
+        if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+HINSTANCE ErrorResult(DetachedProcess::Failure failure) {
+    switch (failure.error) {
+        case ENOENT:
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return failure.step == DetachedProcess::Failure::Step::EnterDirectory ? SE_ERR_PNF
+                                                                                  : SE_ERR_FNF;
+        case EACCES:
+        case EPERM:
+        case ETXTBSY:
+            return SE_ERR_ACCESSDENIED;
+        case ENOEXEC:
+        case ELIBBAD:
+            return ERROR_BAD_FORMAT;
+        default:
+            // Windows' "out of memory or resources".
+            return 0;
+    }
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int) {
+    if (!IsOpen(operation)) {
+        return SE_ERR_NOASSOC;
+    }
+    if (file == nullptr || *file == '\0') {
+        return SE_ERR_FNF;
+    }
+    // Absolute, so that a name starting with "-" never reads as an option,
+    // neither to xdg-open nor to a script's interpreter, which gets the path.
+    std::error_code error;
+    const std::string path = std::filesystem::absolute(CodePage::AnsiToUtf8(file), error).string();
+    if (error) {
+        return SE_ERR_PNF;
+    }
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        return ErrorResult({DetachedProcess::Failure::Step::Start, errno});
+    }
+    const std::string workingDirectory =
+        directory != nullptr ? CodePage::AnsiToUtf8(directory) : std::string();
+
+    std::string program;
+    std::vector<std::string> arguments;
+    if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
+        program = path;
+        arguments.push_back(path);
+        const std::string commandLine =
+            parameters != nullptr ? CodePage::AnsiToUtf8(parameters) : std::string();
+        for (std::string& argument : SplitParameters(commandLine)) {
+            arguments.push_back(std::move(argument));
+        }
+    } else {
+        program = FindOpener();
+        if (program.empty()) {
+            return SE_ERR_NOASSOC;
+        }
+        arguments = {"xdg-open", path};
+    }
+    const auto failure = DetachedProcess::Start(program, arguments, workingDirectory);
+    return failure ? ErrorResult(*failure) : Started;
+}
