@@ -1,0 +1,335 @@
+#include "addin/encrypt/LsFormEncrpt.h"
+
+#include "addin/encrypt/AES.h"
+#include "addin/encrypt/DES.h"
+#include "addin/encrypt/EncdDecd.h"
+#include "addin/encrypt/LsStrEncrypt.h"
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/MessageBox.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+enum TMethod { mDES, mAES, mBase64, mCustom };
+
+constexpr std::int32_t kDefaultCustomKey = 6137;
+constexpr std::size_t kMaxKeyBytes = 7;
+constexpr char kBackspace = '\b';
+// Delphi refuses a string literal of more than 255 characters.
+constexpr std::size_t kMaxLiteralElements = 255;
+
+// Empty once blanks and control characters are trimmed from both ends.
+bool IsBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+// Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
+// anything else gives `fallback`.
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) {
+        ++at;
+    }
+    const bool hex = at != end && *at == '$';
+    if (hex) {
+        ++at;
+    }
+    std::uint64_t magnitude = 0;
+    const auto [stop, error] = std::from_chars(at, end, magnitude, hex ? 16 : 10);
+    const std::uint64_t limit = hex        ? std::numeric_limits<std::uint32_t>::max()
+                                : negative ? std::uint64_t{1} << 31
+                                           : std::numeric_limits<std::int32_t>::max();
+    if (at == end || error != std::errc() || stop != end || magnitude > limit) {
+        return fallback;
+    }
+    const auto bits = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+}
+
+// 2 for the lead byte of a two-byte GBK character, else 1.
+std::size_t CharSize(const std::string& text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte >= 0x81 && byte <= 0xFE && at + 1 < text.size() ? 2 : 1;
+}
+
+// A Pascal string constant whose value is exactly `text`: quotes doubled,
+// control characters as #nn outside the quotes (a line break inside them
+// does not compile), and split with '+' before a piece would pass 255
+// characters, never inside a two-byte character.
+std::string PascalLiteral(const std::string& text) {
+    std::string literal;
+    bool quoted = false;
+    std::size_t elements = 0;
+    const auto closeQuote = [&] {
+        if (quoted) {
+            literal += '\'';
+            quoted = false;
+        }
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = CharSize(text, at);
+        if (elements + size > kMaxLiteralElements) {
+            closeQuote();
+            literal += '+';
+            elements = 0;
+        }
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < ' ') {
+            closeQuote();
+            literal += '#' + std::to_string(byte);
+        } else {
+            if (!quoted) {
+                literal += '\'';
+                quoted = true;
+            }
+            literal.append(text, at, size);
+            if (byte == '\'') {
+                literal += '\'';
+            }
+        }
+        elements += size;
+        at += size;
+    }
+    closeQuote();
+    return literal.empty() ? "''" : literal;
+}
+
+// A text field holds a zero-terminated text.
+std::string UpToZero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// Shows a text from its start, as a Windows edit does, not from its end.
+void ShowText(QLineEdit* edit, const std::string& text) {
+    edit->setText(FromAnsi(text));
+    edit->setCursorPosition(0);
+}
+
+// Keys that type a character; Delete types none, as on Windows.
+bool TypesCharacter(const QKeyEvent& event) {
+    return !event.text().isEmpty() && event.key() != Qt::Key_Delete;
+}
+
+template <class Control>
+Control* Place(QWidget* form, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(form);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* PlaceLabel(QWidget* form, const char* name, const char* text, int left, int top, int width,
+                   int height) {
+    auto* label = Place<QLabel>(form, name, left, top, width, height);
+    label->setText(FromAnsi(text));
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* form, const char* name, const char* text, int left, int top,
+                         int width, int height) {
+    auto* button = Place<QPushButton>(form, name, left, top, width, height);
+    button->setText(FromAnsi(text));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* PlaceEdit(QWidget* form, const char* name, int left, int top, int width, int height) {
+    auto* edit = Place<QLineEdit>(form, name, left, top, width, height);
+    // Long texts give long cipher texts; cutting them would corrupt the line.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
+}
+
+}  // namespace
+
+TLsFrmEncrypt::TLsFrmEncrypt(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(FromAnsi("青岚字符串加密工具"));
+    setFixedSize(430, 235);
+    move(549, 38);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    CreateControls();
+    ConnectHandlers();
+}
+
+void TLsFrmEncrypt::CreateControls() {
+    Label1 = PlaceLabel(this, "Label1", "加密方式", 14, 8, 57, 13);
+    ComboBox1 = Place<QComboBox>(this, "ComboBox1", 68, 8, 114, 21);
+    for (const char* method : {"DES加密", "AES加密", "Base64编码", "自定义编码"}) {
+        ComboBox1->addItem(FromAnsi(method));
+    }
+    ComboBox1->setCurrentIndex(mDES);
+    Label2 = PlaceLabel(this, "Label2", "密钥", 187, 10, 27, 13);
+    Edit1 = PlaceEdit(this, "Edit1", 214, 8, 79, 21);
+    Button1 = PlaceButton(this, "Button1", "加密", 297, 7, 59, 23);
+    Button2 = PlaceButton(this, "Button2", "解密", 362, 8, 59, 23);
+    Button2->setEnabled(false);
+    Label3 = PlaceLabel(this, "Label3", "字符串", 14, 35, 36, 13);
+    Edit2 = PlaceEdit(this, "Edit2", 14, 54, 405, 21);
+    Label4 = PlaceLabel(this, "Label4", "加密后信息", 14, 81, 75, 13);
+    Edit3 = PlaceEdit(this, "Edit3", 16, 100, 403, 21);
+    Edit3->setEnabled(false);
+    Label5 = PlaceLabel(this, "Label5", "生成代码串", 17, 129, 72, 13);
+    Button3 = PlaceButton(this, "Button3", "复制代码", 104, 124, 59, 23);
+    Edit4 = PlaceEdit(this, "Edit4", 17, 148, 402, 21);
+    Edit4->setEnabled(false);
+    Label6 = PlaceLabel(this, "Label6", "解密串", 17, 179, 48, 13);
+    Edit5 = PlaceEdit(this, "Edit5", 17, 198, 402, 21);
+    Edit5->setEnabled(false);
+
+    QWidget* const tabOrder[] = {ComboBox1, Edit1, Button1, Button2, Edit2,
+                                 Edit3,     Edit4, Edit5,   Button3};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+}
+
+void TLsFrmEncrypt::ConnectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guard([this] { Button3Click(); }));
+    Edit1->installEventFilter(this);
+}
+
+void TLsFrmEncrypt::ShowCipher(const std::string& cipher, const std::string& codeLine) {
+    ShowText(Edit3, cipher);
+    ShowText(Edit4, codeLine);
+}
+
+void TLsFrmEncrypt::Button1Click() {
+    const std::string key = ToAnsi(Edit1->text());
+    if (IsBlank(key)) {
+        return;
+    }
+    const std::string plain = ToAnsi(Edit2->text());
+    switch (ComboBox1->currentIndex()) {
+        case mDES: {
+            const std::string cipher = DES::EncryptStrHex(plain, key);
+            ShowCipher(cipher, "DES.DESryStrHex(" + PascalLiteral(cipher) + "," +
+                                   PascalLiteral(key) + ");");
+            break;
+        }
+        case mAES: {
+            const std::string cipher = AES::EncryptString(plain, key, 0);
+            ShowCipher(cipher, "AES.DecryptString(" + PascalLiteral(cipher) + "," +
+                                   PascalLiteral(key) + ");");
+            break;
+        }
+        case mBase64: {
+            const std::string cipher = EncdDecd::EncodeString(plain);
+            ShowCipher(cipher, "EncdDecd.DecodeString(" + PascalLiteral(cipher) + ");");
+            break;
+        }
+        case mCustom: {
+            CustomKey = static_cast<std::uint16_t>(StrToIntDef(key, kDefaultCustomKey));
+            const std::string digits = std::to_string(CustomKey);
+            Edit1->setText(FromAnsi(digits));
+            const std::string cipher = LsStrEncrypt::Encrypt(plain, CustomKey);
+            ShowCipher(cipher,
+                       "LsStrEncrypt.Decrypt(" + PascalLiteral(cipher) + "," + digits + ");");
+            break;
+        }
+        default:
+            break;
+    }
+    Button2->setEnabled(true);
+}
+
+// DES and AES take the key field as it stands now; our own cipher takes the
+// key of its last encryption, which the field may no longer show.
+void TLsFrmEncrypt::Button2Click() {
+    const std::string cipher = ToAnsi(Edit3->text());
+    std::string plain;
+    switch (ComboBox1->currentIndex()) {
+        case mDES:
+            plain = DES::DecryptStrHex(cipher, ToAnsi(Edit1->text()));
+            break;
+        case mAES:
+            plain = AES::DecryptString(cipher, ToAnsi(Edit1->text()), 0);
+            break;
+        case mBase64:
+            plain = EncdDecd::DecodeString(cipher);
+            break;
+        case mCustom:
+            plain = LsStrEncrypt::Decrypt(cipher, CustomKey);
+            break;
+        default:
+            return;
+    }
+    ShowText(Edit5, UpToZero(plain));
+}
+
+void TLsFrmEncrypt::Button3Click() {
+    const QString codeLine = Edit4->text();
+    const std::string ansiLine = ToAnsi(codeLine);
+    if (IsBlank(ansiLine)) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(codeLine);
+    const std::string text = "代码\r\n" + ansiLine + "\r\n已经复制到剪切板";
+    MessageBoxA(this, text.c_str(), "消息", MB_OK | MB_ICONINFORMATION);
+}
+
+// Counted in bytes and before the character goes in, so a full field takes
+// nothing but backspace, even with part of it selected. A two-byte character
+// that would pass the limit is refused whole.
+void TLsFrmEncrypt::Edit1KeyPress(std::string& key) {
+    if (key != std::string(1, kBackspace) &&
+        ToAnsi(Edit1->text()).size() + key.size() > kMaxKeyBytes) {
+        key.clear();
+    }
+}
+
+void TLsFrmEncrypt::FormClose() {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void TLsFrmEncrypt::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+bool TLsFrmEncrypt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+        if (TypesCharacter(keyEvent)) {
+            std::string key = ToAnsi(keyEvent.text());
+            Edit1KeyPress(key);
+            return key.empty();
+        }
+    }
+    if (watched == Edit1 && event->type() == QEvent::InputMethod) {
+        // Characters from an input method are typed characters as well; a
+        // refused one is dropped and the composition goes on.
+        const auto& input = static_cast<const QInputMethodEvent&>(*event);
+        std::string key = ToAnsi(input.commitString());
+        if (!key.empty()) {
+            Edit1KeyPress(key);
+            if (key.empty()) {
+                QInputMethodEvent withoutCommit(input.preeditString(), input.attributes());
+                QCoreApplication::sendEvent(Edit1, &withoutCommit);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,567 @@
+// The encryption tool window, driven through its widgets offscreen. Message
+// boxes and the error display are recorded, never shown.
+
+#include "addin/core/BuildProfile.h"
+#include "addin/encrypt/AES.h"
+#include "addin/encrypt/DES.h"
+#include "addin/encrypt/EncdDecd.h"
+#include "addin/encrypt/LsFormEncrpt.h"
+#include "addin/encrypt/LsStrEncrypt.h"
+#include "platform/winapi/CodePage.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum Method { kDES, kAES, kBase64, kCustom };
+
+// One argument of a generated code line: its value, and the quoted runs it
+// was written as (each run one Pascal literal, '+' between runs).
+struct Argument {
+    std::string Value;
+    std::vector<std::string> Runs;
+};
+
+struct CodeLine {
+    std::string Function;
+    std::vector<Argument> Arguments;
+};
+
+// Reads "Unit.Function(argument, ...);" the way a Pascal compiler would:
+// each argument is decimal digits or a string expression of literals, where
+// a literal is quoted pieces ('' inside stands for one quote) and #nn codes
+// written without space, and literals are joined by '+'. Anything else,
+// such as a line break inside quotes, makes it nullopt.
+class CodeLineReader {
+public:
+    explicit CodeLineReader(const std::string& line) : FLine(line) {}
+
+    std::optional<CodeLine> Read() {
+        CodeLine result;
+        const std::size_t open = FLine.find('(');
+        if (open == std::string::npos) {
+            return std::nullopt;
+        }
+        result.Function = FLine.substr(0, open);
+        FAt = open + 1;
+        do {
+            std::optional<Argument> argument = ReadArgument();
+            if (!argument) {
+                return std::nullopt;
+            }
+            result.Arguments.push_back(*argument);
+        } while (Take(','));
+        if (!Take(')') || !Take(';') || FAt != FLine.size()) {
+            return std::nullopt;
+        }
+        return result;
+    }
+
+private:
+    bool Take(char c) {
+        if (FAt < FLine.size() && FLine[FAt] == c) {
+            ++FAt;
+            return true;
+        }
+        return false;
+    }
+    bool AtDigit() const {
+        return FAt < FLine.size() && std::isdigit(static_cast<unsigned char>(FLine[FAt]));
+    }
+
+    std::optional<Argument> ReadArgument() {
+        Argument argument;
+        if (AtDigit()) {
+            while (AtDigit()) {
+                argument.Value += FLine[FAt++];
+            }
+            return argument;
+        }
+        do {
+            std::optional<std::string> run = ReadLiteral();
+            if (!run) {
+                return std::nullopt;
+            }
+            argument.Value += *run;
+            argument.Runs.push_back(*run);
+        } while (Take('+'));
+        return argument;
+    }
+
+    std::optional<std::string> ReadLiteral() {
+        std::string value;
+        bool any = false;
+        while (true) {
+            if (Take('\'')) {
+                while (true) {
+                    if (FAt >= FLine.size() || FLine[FAt] == '\r' || FLine[FAt] == '\n') {
+                        return std::nullopt;
+                    }
+                    if (Take('\'')) {
+                        if (!Take('\'')) {
+                            break;
+                        }
+                        value += '\'';
+                    } else {
+                        value += FLine[FAt++];
+                    }
+                }
+            } else if (Take('#')) {
+                if (!AtDigit()) {
+                    return std::nullopt;
+                }
+                int code = 0;
+                while (AtDigit()) {
+                    code = code * 10 + (FLine[FAt++] - '0');
+                }
+                value += static_cast<char>(code);
+            } else {
+                break;
+            }
+            any = true;
+        }
+        return any ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    const std::string& FLine;
+    std::size_t FAt = 0;
+};
+
+std::string UpToZero(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+class LsFrmEncryptTest : public testing::Test {
+protected:
+    template <class Control>
+    Control* Find(const char* name) {
+        auto* control = Form.findChild<Control*>(QLatin1String(name));
+        EXPECT_NE(control, nullptr) << name;
+        return control;
+    }
+    QComboBox* Methods() { return Find<QComboBox>("ComboBox1"); }
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
+    QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
+    std::string Text(const char* edit) { return ToAnsi(Edit(edit)->text()); }
+    void SetText(const char* edit, const std::string& text) { Edit(edit)->setText(FromAnsi(text)); }
+
+    void Encrypt(int method, const std::string& key, const std::string& plain) {
+        Methods()->setCurrentIndex(method);
+        SetText("Edit1", key);
+        SetText("Edit2", plain);
+        Button("Button1")->click();
+    }
+    void Decrypt(int method) {
+        Methods()->setCurrentIndex(method);
+        Button("Button2")->click();
+    }
+
+    // Types each character as its own key press, the way a keyboard does.
+    void Type(const QString& text) {
+        for (const QChar c : text) {
+            const Qt::Key key = c == u'\b' ? Qt::Key_Backspace : Qt::Key_unknown;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(Edit("Edit1"), &press);
+        }
+    }
+
+    MessageBoxRecorder Recorder;
+    TLsFrmEncrypt Form;
+};
+
+TEST_F(LsFrmEncryptTest, StartsWithDesSelectedEmptyFieldsAndDecryptDisabled) {
+    EXPECT_EQ(Form.size(), QSize(430, 235));
+    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+    EXPECT_EQ(ToAnsi(Form.windowTitle()), "青岚字符串加密工具");
+    std::vector<std::string> items;
+    for (int i = 0; i < Methods()->count(); ++i) {
+        items.push_back(ToAnsi(Methods()->itemText(i)));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"DES加密", "AES加密", "Base64编码", "自定义编码"}));
+    EXPECT_EQ(Methods()->currentIndex(), kDES);
+    EXPECT_FALSE(Methods()->isEditable());
+    for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) {
+        EXPECT_TRUE(Edit(edit)->text().isEmpty()) << edit;
+    }
+    for (const char* name : {"Edit3", "Edit4", "Edit5", "Button2"}) {
+        EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+    }
+}
+
+TEST_F(LsFrmEncryptTest, TabOrderFollowsTheDesign) {
+    const std::vector<std::string> designed = {"ComboBox1", "Edit1", "Button1", "Button2", "Edit2",
+                                               "Edit3",     "Edit4", "Edit5",   "Button3"};
+    std::vector<std::string> order;
+    QWidget* widget = Methods();
+    do {
+        const std::string name = widget->objectName().toStdString();
+        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
+            order.push_back(name);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Methods());
+    EXPECT_EQ(order, designed);
+}
+
+TEST_F(LsFrmEncryptTest, BlankKeyChangesNothingForEveryMethod) {
+    for (int method : {kDES, kAES, kBase64, kCustom}) {
+        for (const std::string key : {"", "   ", "\t \x1f"}) {
+            Encrypt(method, key, "text");
+            EXPECT_EQ(Text("Edit1"), key) << method;
+            EXPECT_EQ(Text("Edit3"), "") << method;
+            EXPECT_EQ(Text("Edit4"), "") << method;
+            EXPECT_FALSE(Button("Button2")->isEnabled()) << method;
+        }
+    }
+    EXPECT_TRUE(Recorder.Boxes.empty());
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+TEST_F(LsFrmEncryptTest, EveryMethodEncryptsWithItsUnitAndDecryptsBack) {
+    const std::string key = "密钥 k1";
+    const std::string plain = "青岚 Hello, world!";
+    const struct {
+        int Method;
+        std::string Cipher;
+    } cases[] = {
+        {kDES, DES::EncryptStrHex(plain, key)},
+        {kAES, AES::EncryptString(plain, key, 0)},
+        {kBase64, EncdDecd::EncodeString(plain)},
+        {kCustom, LsStrEncrypt::Encrypt(plain, 6137)},
+    };
+    for (const auto& c : cases) {
+        SetText("Edit5", "");
+        Encrypt(c.Method, key, plain);
+        EXPECT_EQ(Text("Edit3"), c.Cipher) << c.Method;
+        EXPECT_TRUE(Button("Button2")->isEnabled());
+        Decrypt(c.Method);
+        EXPECT_EQ(Text("Edit5"), plain) << c.Method;
+    }
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+TEST_F(LsFrmEncryptTest, EmptyPlainTextGivesTheDesignedCodeLines) {
+    const struct {
+        int Method;
+        std::string Key;
+        std::string CodeLine;
+    } cases[] = {
+        {kDES, "k", "DES.DESryStrHex('','k');"},
+        {kAES, "k", "AES.DecryptString('0000000000000000','k');"},
+        {kBase64, "k", "EncdDecd.DecodeString('');"},
+        {kCustom, "5", "LsStrEncrypt.Decrypt('',5);"},
+    };
+    for (const auto& c : cases) {
+        Encrypt(c.Method, c.Key, "");
+        EXPECT_EQ(Text("Edit4"), c.CodeLine);
+        SetText("Edit5", "old");
+        Decrypt(c.Method);
+        EXPECT_EQ(Text("Edit5"), "") << c.CodeLine;
+    }
+}
+
+// The key field's text as a custom key: the 32-bit integer it reads as, or
+// 6137, kept modulo 65536.
+TEST_F(LsFrmEncryptTest, CustomKeyIsTheKeyTextModulo65536Or6137) {
+    const struct {
+        std::string KeyText;
+        std::uint16_t Key;
+    } cases[] = {
+        {"1234", 1234},
+        {"+7", 7},
+        {"0", 0},
+        {"-1", 65535},
+        {"65536", 0},
+        {"70000", 4464},
+        {"-70000", 61072},
+        {"2147483647", 65535},
+        {"-2147483648", 0},
+        {"$FF", 255},
+        {"$fF", 255},
+        {"-$1", 65535},
+        {"$FFFFFFFF", 65535},
+        {"$12345678", 0x5678},
+        {"abc", 6137},
+        {"12x", 6137},
+        {"5 ", 6137},
+        {" 5", 6137},
+        {"0x10", 6137},
+        {"1e3", 6137},
+        {"$", 6137},
+        {"-", 6137},
+        {"--1", 6137},
+        {"+-1", 6137},
+        {"$-1", 6137},
+        {"2147483648", 6137},
+        {"-2147483649", 6137},
+        {"$100000000", 6137},
+        {"中文", 6137},
+        {"99999999999999999999999", 6137},
+    };
+    for (const auto& c : cases) {
+        const std::string digits = std::to_string(c.Key);
+        Encrypt(kCustom, c.KeyText, "plain");
+        EXPECT_EQ(Text("Edit1"), digits) << c.KeyText;
+        EXPECT_EQ(Text("Edit3"), LsStrEncrypt::Encrypt("plain", c.Key)) << c.KeyText;
+        const std::string codeLine = Text("Edit4");
+        EXPECT_EQ(codeLine.substr(codeLine.rfind("',")), "'," + digits + ");") << c.KeyText;
+    }
+}
+
+TEST_F(LsFrmEncryptTest, CustomDecryptUsesTheKeyOfTheEncryptionNotTheField) {
+    Encrypt(kCustom, "1234", "secret");
+    SetText("Edit1", "999");
+    Decrypt(kCustom);
+    EXPECT_EQ(Text("Edit5"), "secret");
+}
+
+TEST_F(LsFrmEncryptTest, CustomDecryptBeforeAnyCustomEncryptionUsesKeyZero) {
+    Encrypt(kDES, "k", "abc");
+    const std::string cipher = Text("Edit3");
+    Decrypt(kCustom);
+    EXPECT_EQ(Edit("Edit5")->text(), FromAnsi(UpToZero(LsStrEncrypt::Decrypt(cipher, 0))));
+}
+
+TEST_F(LsFrmEncryptTest, DesAndAesDecryptWithTheKeyFieldAsItNowStands) {
+    const struct {
+        int Method;
+        std::string NewKey;
+        bool Equivalent;
+    } cases[] = {
+        {kDES, "other", false},
+        {kDES, "kex1", true},  // differs from "key1" in a parity bit only
+        {kAES, "other", false},
+        {kAES, "key1", true},
+    };
+    const std::string plain = "the plain text";
+    for (const auto& c : cases) {
+        Encrypt(c.Method, "key1", plain);
+        const std::string cipher = Text("Edit3");
+        SetText("Edit1", c.NewKey);
+        Decrypt(c.Method);
+        const std::string expected = c.Method == kDES ? DES::DecryptStrHex(cipher, c.NewKey)
+                                                      : AES::DecryptString(cipher, c.NewKey, 0);
+        EXPECT_EQ(Edit("Edit5")->text(), FromAnsi(UpToZero(expected))) << c.NewKey;
+        EXPECT_EQ(Text("Edit5") == plain, c.Equivalent) << c.NewKey;
+    }
+}
+
+// The cipher text always comes from the last encryption, so a decrypt call
+// fails only after the method was switched. The failure goes to the error
+// display with the cipher unit's message and the window carries on.
+TEST_F(LsFrmEncryptTest, DecryptWithAnotherMethodShowsTheUnitsErrorAndKeepsWorking) {
+    const struct {
+        int Encryption;
+        std::string Plain;
+        int Decryption;
+        std::string Message;
+    } cases[] = {
+        {kBase64, "hello", kDES, "Error: not a Hex Ansistring"},
+        {kBase64, "hello", kAES, "'0xaG' is not a valid integer value"},
+        {kDES, "", kAES, "Stream read error"},
+        {kDES, "123456789", kAES, "Invalid buffer size for decryption"},
+    };
+    for (const auto& c : cases) {
+        Encrypt(kBase64, "k", "previous");
+        Decrypt(kBase64);
+        Encrypt(c.Encryption, "k", c.Plain);
+        Recorder.Errors.clear();
+        Decrypt(c.Decryption);
+        EXPECT_EQ(Recorder.Errors, std::vector<std::string>{c.Message});
+        EXPECT_EQ(Text("Edit5"), "previous") << c.Message;
+
+        Encrypt(c.Decryption, "k", "again");
+        Decrypt(c.Decryption);
+        EXPECT_EQ(Text("Edit5"), "again") << c.Message;
+    }
+}
+
+TEST_F(LsFrmEncryptTest, DecryptedTextShowsThePartBeforeAZeroByte) {
+    const std::string plain = std::string("abc") + '\0' + "def";
+    for (int method : {kDES, kAES, kBase64, kCustom}) {
+        SetText("Edit1", "k");
+        SetText("Edit2", plain);
+        Methods()->setCurrentIndex(method);
+        Button("Button1")->click();
+        Decrypt(method);
+        EXPECT_EQ(Text("Edit5"), "abc") << method;
+    }
+}
+
+// Long texts give cipher texts and code lines far beyond a line edit's
+// usual 32767 characters; none of it may be cut.
+TEST_F(LsFrmEncryptTest, LongTextsAreNotCut) {
+    const std::string plain(20000, 'x');
+    Encrypt(kDES, "k", plain);
+    EXPECT_EQ(Text("Edit3"), DES::EncryptStrHex(plain, "k"));
+    Decrypt(kDES);
+    EXPECT_EQ(Text("Edit5"), plain);
+    const std::optional<CodeLine> line = CodeLineReader(Text("Edit4")).Read();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Arguments[0].Value, Text("Edit3"));
+}
+
+TEST_F(LsFrmEncryptTest, KeyFieldTakesAtMostSevenTypedBytes) {
+    const QString backspace(QChar(u'\b'));
+    const struct {
+        QString Typed;
+        std::string Field;
+    } cases[] = {
+        {QStringLiteral("abcdefgh"), "abcdefg"},
+        {QStringLiteral("abcde") + FromAnsi("中") + QStringLiteral("x"), "abcde中"},
+        {QStringLiteral("abcdef") + FromAnsi("中"), "abcdef"},
+        {QStringLiteral("abcdefg") + backspace + QStringLiteral("hi"), "abcdefh"},
+        {QStringLiteral("abcdefg") + backspace + FromAnsi("中"), "abcdef"},
+        {QStringLiteral("abcde") + FromAnsi("中") + backspace + backspace, "abcd"},
+        {QStringLiteral("abcdefg\x01") + backspace, "abcdef"},
+    };
+    for (const auto& c : cases) {
+        Edit("Edit1")->clear();
+        Type(c.Typed);
+        EXPECT_EQ(Text("Edit1"), c.Field) << c.Typed.toStdString();
+    }
+}
+
+TEST_F(LsFrmEncryptTest, FullKeyFieldRefusesEvenOverASelectionButBackspaceDeletesIt) {
+    SetText("Edit1", "abcdefg");
+    Edit("Edit1")->selectAll();
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(Text("Edit1"), "abcdefg");
+    QTest::keyClick(Edit("Edit1"), Qt::Key_Backspace);
+    EXPECT_EQ(Text("Edit1"), "");
+}
+
+TEST_F(LsFrmEncryptTest, PasteIsLimitedOnlyWhenTheKeyFieldIsFull) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
+    SetText("Edit1", "abcdef");
+    QTest::keyClick(Edit("Edit1"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text("Edit1"), "abcdef0123456789");
+
+    SetText("Edit1", "abcdefg");
+    QTest::keyClick(Edit("Edit1"), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text("Edit1"), "abcdefg");
+}
+
+TEST_F(LsFrmEncryptTest, InputMethodCharactersCountAsTyped) {
+    for (const auto& [before, after] :
+         {std::pair<std::string, std::string>{"abcde", "abcde中"}, {"abcdef", "abcdef"}}) {
+        SetText("Edit1", before);
+        QInputMethodEvent commit;
+        commit.setCommitString(FromAnsi("中"));
+        QApplication::sendEvent(Edit("Edit1"), &commit);
+        EXPECT_EQ(Text("Edit1"), after) << before;
+    }
+}
+
+TEST_F(LsFrmEncryptTest, CopyPutsTheCodeLineOnTheClipboardAndSaysSo) {
+    Encrypt(kDES, "k", "abc");
+    Button("Button3")->click();
+    const std::string codeLine = Text("Edit4");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Edit("Edit4")->text());
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    const RecordedBox& box = Recorder.Boxes[0];
+    EXPECT_EQ(box.Text, "代码\r\n" + codeLine + "\r\n已经复制到剪切板");
+    EXPECT_EQ(box.Caption, "消息");
+    EXPECT_EQ(box.Type, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(box.Owner, &Form);
+}
+
+TEST_F(LsFrmEncryptTest, CopyWithoutCodeLineDoesNothing) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    Button("Button3")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+// The code line is pasted into a Pascal program: read back as Pascal, its
+// arguments must be exactly the cipher text and the key, with no literal
+// longer than 255 characters and no two-byte character cut between two.
+TEST_F(LsFrmEncryptTest, CodeLineReadsBackAsPascalToCipherTextAndKey) {
+    const std::string longKey = std::string(3, '\'') + std::string(300, 'k') + "中'";
+    std::string chineseKey = "kk";
+    for (int i = 0; i < 200; ++i) {
+        chineseKey += "中";
+    }
+    const struct {
+        int Method;
+        std::string Key;
+        std::string Plain;
+        std::string Function;
+    } cases[] = {
+        {kDES, "it's", "abc", "DES.DESryStrHex"},
+        {kAES, "'", "中文", "AES.DecryptString"},
+        {kAES, "''", "", "AES.DecryptString"},
+        {kBase64, "k", std::string(100, 'b'), "EncdDecd.DecodeString"},
+        {kBase64, "k", std::string(57, 'c'), "EncdDecd.DecodeString"},
+        {kBase64, "k", std::string(1000, 'd'), "EncdDecd.DecodeString"},
+        {kDES, longKey, std::string(200, 'e'), "DES.DESryStrHex"},
+        {kDES, chineseKey, "f", "DES.DESryStrHex"},
+        {kCustom, "77", std::string(300, 'g'), "LsStrEncrypt.Decrypt"},
+    };
+    for (const auto& c : cases) {
+        Encrypt(c.Method, c.Key, c.Plain);
+        const std::optional<CodeLine> line = CodeLineReader(Text("Edit4")).Read();
+        ASSERT_TRUE(line) << Text("Edit4");
+        EXPECT_EQ(line->Function, c.Function);
+        std::vector<std::string> values;
+        for (const Argument& argument : line->Arguments) {
+            values.push_back(argument.Value);
+            for (const std::string& run : argument.Runs) {
+                EXPECT_LE(run.size(), 255u) << c.Function;
+                EXPECT_EQ(ToAnsi(FromAnsi(run)), run) << "a character is cut";
+            }
+        }
+        const std::string cipher = Text("Edit3");
+        std::vector<std::string> expected = {cipher};
+        if (c.Method != kBase64) {
+            expected.push_back(c.Key);
+        }
+        EXPECT_EQ(values, expected) << Text("Edit4");
+    }
+}
+
+TEST_F(LsFrmEncryptTest, Base64CodeLineCarriesTheLineBreaksOutsideTheQuotes) {
+    const std::string plain(58, 'a');
+    Encrypt(kBase64, "k", plain);
+    const std::string cipher = EncdDecd::EncodeString(plain);
+    const std::size_t lineBreak = cipher.find("\r\n");
+    ASSERT_NE(lineBreak, std::string::npos);
+    EXPECT_EQ(Text("Edit4"), "EncdDecd.DecodeString('" + cipher.substr(0, lineBreak) + "'#13#10'" +
+                                 cipher.substr(lineBreak + 2) + "');");
+}
+
+TEST(LsFrmEncryptWindow, ClosingFreesTheWindow) {
+    QPointer<TLsFrmEncrypt> form = new TLsFrmEncrypt();
+    form->show();
+    form->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+TEST(LsFrmEncryptWindow, ScreenshotAfterEncryption) {
+    TLsFrmEncrypt form;
+    form.Edit1->setText(FromAnsi("密钥"));
+    form.Edit2->setText(FromAnsi("青岚字符串加密工具 Hello"));
+    form.Button1->click();
+    form.Button2->click();
+    form.show();
+    QApplication::processEvents();
+    const char* file = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "LsFrmEncrypt_2007.png"
+                                                                      : "LsFrmEncrypt_7.png";
+    EXPECT_TRUE(form.grab().save(QLatin1String(file), "PNG"));
+}
+
+}  // namespace
