@@ -122,9 +122,12 @@ void ShowText(QLineEdit* edit, const std::string& text) {
     edit->setCursorPosition(0);
 }
 
-// Keys that type a character; Delete types none, as on Windows.
+// Keys that type a character. As on Windows, Delete types none, and Tab
+// moves the focus before it could reach the field.
 bool TypesCharacter(const QKeyEvent& event) {
-    return !event.text().isEmpty() && event.key() != Qt::Key_Delete;
+    const int key = event.key();
+    return !event.text().isEmpty() && key != Qt::Key_Delete && key != Qt::Key_Tab &&
+           key != Qt::Key_Backtab;
 }
 
 template <class Control>

@@ -333,6 +333,15 @@ TEST_F(LsFrmEncryptTest, FullKeyFieldRefusesEvenOverASelectionButBackspaceDelete
     EXPECT_EQ(Text("Edit1"), "");
 }
 
+TEST_F(LsFrmEncryptTest, TabLeavesAFullKeyField) {
+    Form.show();
+    QApplication::setActiveWindow(&Form);
+    SetText("Edit1", "abcdefg");
+    Edit("Edit1")->setFocus();
+    QTest::keyClick(Edit("Edit1"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button("Button1"));
+}
+
 TEST_F(LsFrmEncryptTest, PasteIsLimitedOnlyWhenTheKeyFieldIsFull) {
     QGuiApplication::clipboard()->setText(QStringLiteral("0123456789"));
     SetText("Edit1", "abcdef");
