@@ -3,19 +3,12 @@
 #include "platform/xml/FileBytes.h"
 #include "platform/xml/XmlReader.h"
 #include "platform/xml/XmlText.h"
+#include "platform/xml/XmlTree.h"
 #include "platform/xml/XmlWriter.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
-
-// Tool elements carry three attributes, the root one: a single allocation.
-constexpr std::size_t UsualAttributeCount = 4;
-
-[[noreturn]] void RaiseIndexError(int index) {
-    throw Exception(SysUtils::Format("List index out of bounds (%d)", index));
-}
 
 bool IsTrueText(char first) {
     return first == 'T' || first == 't' || first == 'Y' || first == 'y';
@@ -27,25 +20,26 @@ bool IsFalseText(char first) {
 
 }  // namespace
 
-TXmlNode::TXmlNode(std::string name) : Name(std::move(name)) {}
+TXmlNode::TXmlNode(TXmlTree& tree, pugi::xml_node element, TXmlNode* parent)
+    : FTree(tree), FElement(element), FParent(parent) {}
 
 TXmlNode* TXmlNode::Nodes(int index) const {
     if (index < 0 || index >= NodeCount()) {
-        RaiseIndexError(index);
+        throw Exception(SysUtils::Format("List index out of bounds (%d)", index));
     }
-    return FNodes[index].get();
+    return FNodes[index];
 }
 
-TXmlNode* TXmlNode::NodeNew(std::string name) {
-    auto& node = FNodes.emplace_back(std::make_unique<TXmlNode>(std::move(name)));
-    node->FParent = this;
-    return node.get();
+TXmlNode* TXmlNode::NodeNew(const std::string& name) {
+    const pugi::xml_node element = FElement.append_child(name.c_str());
+    XmlTree::CheckStored(element);
+    return FTree.Add(element, this);
 }
 
 void TXmlNode::NodeRemove(TXmlNode* node) {
-    const auto found = std::find_if(FNodes.begin(), FNodes.end(),
-                                    [node](const auto& child) { return child.get() == node; });
+    const auto found = std::find(FNodes.begin(), FNodes.end(), node);
     if (found != FNodes.end()) {
+        FElement.remove_child(node->FElement);
         FNodes.erase(found);
     }
 }
@@ -56,54 +50,24 @@ void TXmlNode::Delete() {
     }
 }
 
-const TXmlNode::TXmlAttribute& TXmlNode::AttributeAt(int index) const {
-    if (index < 0 || index >= AttributeCount()) {
-        RaiseIndexError(index);
+pugi::xml_attribute TXmlNode::FindAttribute(std::string_view name) const {
+    for (pugi::xml_attribute attribute = FElement.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        if (XmlText::SameName(attribute.name(), name)) {
+            return attribute;
+        }
     }
-    return FAttributes[index];
-}
-
-const std::string& TXmlNode::AttributeName(int index) const {
-    return AttributeAt(index).Name;
-}
-
-const std::string& TXmlNode::AttributeValue(int index) const {
-    return AttributeAt(index).Value;
-}
-
-void TXmlNode::AttributeAdd(std::string name, std::string value) {
-    if (FAttributes.empty()) {
-        FAttributes.reserve(UsualAttributeCount);
-    }
-    FAttributes.push_back({std::move(name), std::move(value)});
-}
-
-const TXmlNode::TXmlAttribute* TXmlNode::FindAttribute(std::string_view name) const {
-    const auto found = std::find_if(
-        FAttributes.begin(), FAttributes.end(),
-        [name](const TXmlAttribute& attribute) { return XmlText::SameName(attribute.Name, name); });
-    return found == FAttributes.end() ? nullptr : &*found;
-}
-
-TXmlNode::TXmlAttribute* TXmlNode::FindAttribute(std::string_view name) {
-    return const_cast<TXmlAttribute*>(std::as_const(*this).FindAttribute(name));
+    return {};
 }
 
 std::string TXmlNode::ReadAttributeString(std::string_view name,
                                           const std::string& defaultValue) const {
-    const TXmlAttribute* attribute = FindAttribute(name);
-    if (attribute == nullptr || attribute->Value.empty()) {
-        return defaultValue;
-    }
-    return attribute->Value;
+    const char* value = FindAttribute(name).value();
+    return *value == '\0' ? defaultValue : std::string(value);
 }
 
 bool TXmlNode::ReadAttributeBool(std::string_view name, bool defaultValue) const {
-    const TXmlAttribute* attribute = FindAttribute(name);
-    if (attribute == nullptr || attribute->Value.empty()) {
-        return defaultValue;
-    }
-    const char first = attribute->Value.front();
+    const char first = *FindAttribute(name).value();
     if (IsTrueText(first)) {
         return true;
     }
@@ -113,29 +77,40 @@ bool TXmlNode::ReadAttributeBool(std::string_view name, bool defaultValue) const
     return defaultValue;
 }
 
-void TXmlNode::WriteAttributeString(std::string_view name, std::string value) {
-    TXmlAttribute* attribute = FindAttribute(name);
-    if (attribute == nullptr) {
-        AttributeAdd(std::string(name), std::move(value));
-        return;
+void TXmlNode::WriteAttributeString(std::string_view name, std::string_view value) {
+    const std::string terminatedName(name);
+    pugi::xml_attribute attribute = FindAttribute(name);
+    if (attribute) {
+        XmlTree::CheckStored(attribute.set_name(terminatedName.c_str()));
+    } else {
+        attribute = FElement.append_attribute(terminatedName.c_str());
+        XmlTree::CheckStored(attribute);
     }
-    attribute->Name = name;
-    attribute->Value = std::move(value);
+    XmlTree::CheckStored(attribute.set_value(value.data(), value.size()));
 }
 
 void TXmlNode::WriteAttributeBool(std::string_view name, bool value) {
     WriteAttributeString(name, value ? "True" : "False");
 }
 
-TNativeXml::TNativeXml(std::string rootName)
-    : FRoot(std::make_unique<TXmlNode>(std::move(rootName))) {}
-
-void TNativeXml::LoadFromFile(const std::string& fileName) {
-    FRoot = XmlReader::Read(FileBytes::Read(fileName), fileName);
+TNativeXml::TNativeXml(const std::string& rootName) : FTree(std::make_unique<TXmlTree>()) {
+    const pugi::xml_node element = FTree->Document().append_child(rootName.c_str());
+    XmlTree::CheckStored(element);
+    FTree->Add(element, nullptr);
 }
 
-void TNativeXml::ReadFromString(const std::string& text) {
-    FRoot = XmlReader::Read(text, {});
+TNativeXml::~TNativeXml() = default;
+
+TXmlNode* TNativeXml::Root() const {
+    return FTree->Root();
+}
+
+void TNativeXml::LoadFromFile(const std::string& fileName) {
+    FTree = XmlReader::ReadFile(fileName);
+}
+
+void TNativeXml::ReadFromString(std::string_view text) {
+    FTree = XmlReader::ReadText(text);
 }
 
 void TNativeXml::SaveToFile(const std::string& fileName) const {
@@ -143,5 +118,5 @@ void TNativeXml::SaveToFile(const std::string& fileName) const {
 }
 
 std::string TNativeXml::WriteToString() const {
-    return XmlWriter::Write(*FRoot);
+    return XmlWriter::Write(*Root());
 }

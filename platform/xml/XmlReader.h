@@ -1,9 +1,10 @@
 #pragma once
-// Turns the text of a configuration file into its element tree. pugixml
-// checks the syntax; names and values are taken as written and decoded by
-// our own entity rule, so the bytes of an ANSI file reach the tree unchanged.
+// Turns the text of a configuration file into a document tree whose names
+// and values are ANSI text. pugixml checks the syntax; values are taken as
+// written and decoded by our own entity rule, so the bytes of an ANSI file
+// reach the tree unchanged.
 
-#include "platform/xml/NativeXml.h"
+#include "platform/xml/XmlTree.h"
 
 #include <memory>
 #include <string>
@@ -11,10 +12,11 @@
 
 namespace XmlReader {
 
-// The root element with its element descendants; comments, text and
-// processing instructions are passed over. A text declared as UTF-8 or
-// starting with a UTF-8 byte-order mark is turned into ANSI. Raises
-// EXmlError; source names the file in the message, empty for a text.
-std::unique_ptr<TXmlNode> Read(std::string_view text, std::string_view source);
+// A tree with its root node and a node for every element below it. A text
+// declared as UTF-8 or starting with a UTF-8 byte-order mark is turned into
+// ANSI. Raises EXmlError; for a file, the message names it.
+std::unique_ptr<TXmlTree> ReadText(std::string_view text);
+// Raises EFOpenError too when the file cannot be read.
+std::unique_ptr<TXmlTree> ReadFile(const std::string& fileName);
 
 }  // namespace XmlReader

@@ -28,6 +28,25 @@ constexpr std::size_t LongestReferenceBody = 32;
 constexpr char32_t FirstGbkReference = 255;
 constexpr char32_t LargestCodePoint = 0x10FFFF;
 
+// A table rather than comparisons: the writer looks at every byte.
+constexpr std::array<bool, 256> IsEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const NamedEntity& entity : NamedEntities) {
+        escaped[static_cast<unsigned char>(entity.Byte)] = true;
+    }
+    return escaped;
+}();
+
+// The entity name of one of the five escaped bytes.
+std::string_view EntityNameOf(char c) {
+    for (const NamedEntity& entity : NamedEntities) {
+        if (entity.Byte == c) {
+            return entity.Name;
+        }
+    }
+    return {};
+}
+
 bool IsGbkLeadByte(char c) {
     return static_cast<unsigned char>(c) >= 0x81;
 }
@@ -106,27 +125,14 @@ namespace XmlText {
 
 void AppendEscaped(std::string& out, std::string_view value) {
     std::size_t done = 0;
-    for (std::size_t at = value.find_first_of("&<>'\""); at != std::string_view::npos;
-         at = value.find_first_of("&<>'\"", at + 1)) {
-        out.append(value, done, at - done);
-        switch (value[at]) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += "&quot;";
-                break;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (IsEscaped[static_cast<unsigned char>(value[at])]) {
+            out.append(value, done, at - done);
+            out += '&';
+            out += EntityNameOf(value[at]);
+            out += ';';
+            done = at + 1;
         }
-        done = at + 1;
     }
     out.append(value, done);
 }

@@ -6,27 +6,51 @@ namespace {
 
 constexpr std::string_view Declaration = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n";
 
-void AppendElement(std::string& out, const TXmlNode& node, bool isRoot) {
-    out += '<';
-    out += node.Name;
-    for (int i = 0; i < node.AttributeCount(); ++i) {
-        out += ' ';
-        out += node.AttributeName(i);
-        out += "=\"";
-        XmlText::AppendEscaped(out, node.AttributeValue(i));
-        out += '"';
+// Counts the bytes first (escapes aside): a configuration of thousands of
+// tools would otherwise be copied, and its pages faulted in, again at every
+// doubling.
+class SizeSink {
+public:
+    void Put(std::string_view text) { Size += text.size(); }
+    void PutEscaped(std::string_view value) { Size += value.size(); }
+    std::size_t Size = 0;
+};
+
+class TextSink {
+public:
+    explicit TextSink(std::string& out) : FOut(out) {}
+    void Put(std::string_view text) { FOut += text; }
+    void PutEscaped(std::string_view value) { XmlText::AppendEscaped(FOut, value); }
+
+private:
+    std::string& FOut;
+};
+
+template <typename Sink>
+void PutDocument(Sink& sink, const TXmlNode& node, bool isRoot) {
+    if (isRoot) {
+        sink.Put(Declaration);
     }
+    sink.Put("<");
+    sink.Put(node.Name());
+    node.ForEachAttribute([&sink](std::string_view name, std::string_view value) {
+        sink.Put(" ");
+        sink.Put(name);
+        sink.Put("=\"");
+        sink.PutEscaped(value);
+        sink.Put("\"");
+    });
     if (node.NodeCount() == 0 && !isRoot) {
-        out += "/>";
+        sink.Put("/>");
         return;
     }
-    out += '>';
+    sink.Put(">");
     for (int i = 0; i < node.NodeCount(); ++i) {
-        AppendElement(out, *node.Nodes(i), false);
+        PutDocument(sink, *node.Nodes(i), false);
     }
-    out += "</";
-    out += node.Name;
-    out += '>';
+    sink.Put("</");
+    sink.Put(node.Name());
+    sink.Put(isRoot ? ">\n" : ">");
 }
 
 }  // namespace
@@ -34,9 +58,12 @@ void AppendElement(std::string& out, const TXmlNode& node, bool isRoot) {
 namespace XmlWriter {
 
 std::string Write(const TXmlNode& root) {
-    std::string out(Declaration);
-    AppendElement(out, root, true);
-    out += '\n';
+    SizeSink size;
+    PutDocument(size, root, true);
+    std::string out;
+    out.reserve(size.Size);
+    TextSink text(out);
+    PutDocument(text, root, true);
     return out;
 }
 

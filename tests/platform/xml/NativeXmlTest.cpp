@@ -114,14 +114,12 @@ TEST(NativeXmlTest, NodesAreAppendedRemovedAndFreed) {
     EXPECT_EQ(Declaration + "<OutToolsCfg></OutToolsCfg>\n", xml.WriteToString());
 }
 
-TEST(NativeXmlTest, IndexesOutsideTheListRaise) {
+TEST(NativeXmlTest, ChildIndexesOutsideTheListRaise) {
     TNativeXml xml("OutToolsCfg");
     xml.Root()->NodeNew("OutTools");
-    xml.Root()->WriteAttributeString("a", "1");
-    EXPECT_THROW(xml.Root()->Nodes(1), Exception);
+    EXPECT_EQ("List index out of bounds (1)",
+              RaisedMessage<Exception>([&] { xml.Root()->Nodes(1); }));
     EXPECT_THROW(xml.Root()->Nodes(-1), Exception);
-    EXPECT_THROW(xml.Root()->AttributeName(1), Exception);
-    EXPECT_THROW(xml.Root()->AttributeValue(-1), Exception);
 }
 
 TEST(NativeXmlTest, SaveAndLoadKeepEveryByte) {

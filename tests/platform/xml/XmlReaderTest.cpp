@@ -1,5 +1,7 @@
 #include "platform/xml/NativeXml.h"
 
+#include "platform/xml/XmlText.h"
+
 #include "RaisedMessage.h"
 #include "TemporaryFolder.h"
 
@@ -25,7 +27,7 @@ TEST(XmlReaderTest, ReadsWhatTheAddinWrites) {
     tool->WriteAttributeString("ToolPath", "tab\there\r\nC:\\工具\\a.exe");
     TNativeXml read("Other");
     read.ReadFromString(written.WriteToString());
-    EXPECT_EQ("OutToolsCfg", read.Root()->Name);
+    EXPECT_EQ("OutToolsCfg", read.Root()->Name());
     EXPECT_EQ(written.WriteToString(), read.WriteToString());
 }
 
@@ -68,11 +70,30 @@ INSTANTIATE_TEST_SUITE_P(
                      "记事本中&"}),
     [](const auto& info) { return info.param.Name; });
 
+// Texts without numeric references are decoded by pugixml, texts with some
+// by our own rule; both must give what the rule gives.
+class NamedEntityTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(NamedEntityTest, DecodeLikeOurRuleWithOrWithoutNumericReferences) {
+    const std::string expected = XmlText::DecodeEntities(GetParam());
+    for (const std::string more : {"", " b=\"&#65;\""}) {
+        TNativeXml xml("x");
+        xml.ReadFromString("<R a=\"" + GetParam() + "\"" + more + "/>");
+        EXPECT_EQ(expected, xml.Root()->ReadAttributeString("a")) << "with [" << more << "]";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NamedEntityTest,
+                         testing::Values("&amp;&lt;&gt;&apos;&quot;", "&amp;lt;&amp;amp;", "a & b",
+                                         "&", "x&", "&amp", "&quo", "&a", "&nbsp;", "&AMP;", "&;",
+                                         "&&amp;", "&am&amp;", "&ampx;", "&apos&apos;", "&lt&gt;",
+                                         "&q&quot;", "&g;&gt", "中&amp;文"));
+
 TEST(XmlReaderTest, Utf8NamesAreConvertedToo) {
     TNativeXml xml("x");
     xml.ReadFromString(Bom + Utf8(u8"<根><工具 名称=\"值\"/></根>"));
-    EXPECT_EQ("根", xml.Root()->Name);
-    EXPECT_EQ("工具", xml.Root()->Nodes(0)->Name);
+    EXPECT_EQ("根", xml.Root()->Name());
+    EXPECT_EQ("工具", xml.Root()->Nodes(0)->Name());
     EXPECT_EQ("值", xml.Root()->Nodes(0)->ReadAttributeString("名称"));
 }
 
@@ -101,7 +122,7 @@ TEST(XmlReaderTest, OnlyElementsBetweenTheElementsCount) {
 TEST(XmlReaderTest, TheRootNameIsNotExamined) {
     TNativeXml xml("OutToolsCfg");
     xml.ReadFromString("<Anything><Tool ToolName=\"x\"/></Anything>");
-    EXPECT_EQ("Anything", xml.Root()->Name);
+    EXPECT_EQ("Anything", xml.Root()->Name());
     EXPECT_EQ(1, xml.Root()->NodeCount());
 }
 
@@ -164,7 +185,9 @@ std::string Nested(int depth) {
 
 TEST(XmlReaderTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack) {
     TNativeXml xml("x");
-    EXPECT_NO_THROW(xml.ReadFromString(Nested(200)));
+    EXPECT_NO_THROW(xml.ReadFromString(Nested(256)));
+    EXPECT_EQ("Error reading xml: elements nested deeper than 256 levels",
+              RaisedMessage<EXmlError>([&] { xml.ReadFromString(Nested(257)); }));
     EXPECT_EQ("Error reading xml: elements nested deeper than 256 levels",
               RaisedMessage<EXmlError>([&] { xml.ReadFromString(Nested(100000)); }));
 }
@@ -172,10 +195,11 @@ TEST(XmlReaderTest, DeepNestingIsRefusedInsteadOfExhaustingTheStack) {
 TEST(XmlReaderTest, AMalformedFileIsNamedInTheError) {
     TemporaryFolder folder;
     const std::string file = folder.File("OutToolsCfg.cfg");
-    TemporaryFolder::Put(file, "<OutToolsCfg>\n<OutTools ToolName=\"x\">\n</OutToolsCfg>\n");
+    // Line breaks right after names, which parsing in place overwrites.
+    TemporaryFolder::Put(file, "<OutToolsCfg\n>\n<OutTools\nToolName=\"x\"\n>\n</OutToolsCfg>\n");
     TNativeXml xml("OutToolsCfg");
     EXPECT_EQ(
-        "Error reading \"" + file + "\": Start-end tags mismatch at line 3, column 3 (offset 40)",
+        "Error reading \"" + file + "\": Start-end tags mismatch at line 6, column 3 (offset 42)",
         RaisedMessage<EXmlError>([&] { xml.LoadFromFile(file); }));
 }
 

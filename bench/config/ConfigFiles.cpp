@@ -1,0 +1,63 @@
+#include "bench/config/ConfigFiles.h"
+
+#include "platform/xml/NativeXml.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace {
+
+const char* const ShortCuts[] = {"Ctrl+Shift+F5", "", "Alt+N", "Ctrl+Alt+Num 7", "F12", "无"};
+
+// Removed with its files when the program ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_config-XXXXXX").string();
+        FPath = ::mkdtemp(pattern.data());
+    }
+    ~TemporaryFolder() { std::filesystem::remove_all(FPath); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+
+private:
+    std::filesystem::path FPath;
+};
+
+}  // namespace
+
+namespace ConfigFiles {
+
+std::string Text(int toolCount) {
+    TNativeXml xml("OutToolsCfg");
+    xml.Root()->WriteAttributeBool("ListViewStyleLarge", false);
+    for (int i = 0; i < toolCount; ++i) {
+        const std::string number = std::to_string(i);
+        TXmlNode* tool = xml.Root()->NodeNew("OutTools");
+        tool->WriteAttributeString("ToolName",
+                                   "外壳工具 " + number + (i % 7 == 0 ? " & 助手" : ""));
+        tool->WriteAttributeString("ToolPath",
+                                   "/opt/开发工具/第" + number + "组/bin/程序" + number);
+        tool->WriteAttributeString("ShortCut", ShortCuts[i % std::size(ShortCuts)]);
+    }
+    return xml.WriteToString();
+}
+
+const std::string& Path(int toolCount) {
+    static const TemporaryFolder folder;
+    static std::map<int, std::string> paths;
+    auto [found, added] = paths.try_emplace(toolCount);
+    if (added) {
+        found->second =
+            (folder.Path() / ("OutToolsCfg" + std::to_string(toolCount) + ".cfg")).string();
+        std::ofstream(found->second, std::ios::binary) << Text(toolCount);
+    }
+    return found->second;
+}
+
+}  // namespace ConfigFiles
