@@ -9,7 +9,8 @@ namespace ConfigFiles {
 // The bytes of a configuration holding toolCount tools.
 std::string Text(int toolCount);
 
-// A file with that text, written once per run into a temporary folder.
+// A file with that text, written once per run into a temporary folder; the
+// path is ASCII, so it serves as an ANSI file name too.
 const std::string& Path(int toolCount);
 
 }  // namespace ConfigFiles

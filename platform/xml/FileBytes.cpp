@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -90,6 +92,13 @@ FileDescriptor CreateTemporary(const std::string& fileName, const std::string& t
     RaiseCreateError(fileName, EEXIST);
 }
 
+// A link is followed, so that the file it names is replaced and the link stays.
+std::string FinalTarget(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
 }  // namespace
 
 namespace FileBytes {
@@ -126,7 +135,7 @@ std::string Read(const std::string& fileName) {
 }
 
 void Replace(const std::string& fileName, std::string_view bytes) {
-    const std::string target = CodePage::AnsiToUtf8(fileName);
+    const std::string target = FinalTarget(CodePage::AnsiToUtf8(fileName));
     std::string temporaryName;
     FileDescriptor file = CreateTemporary(fileName, target, temporaryName);
     if (!WriteAll(file.Handle(), bytes) || ::fsync(file.Handle()) != 0 || !file.Close() ||

@@ -64,6 +64,16 @@ TEST(FileBytesTest, ReplaceKeepsTheFilesPermissions) {
               std::filesystem::status(file).permissions());
 }
 
+TEST(FileBytesTest, ReplaceThroughALinkRewritesTheLinkedFile) {
+    TemporaryFolder folder;
+    TemporaryFolder::Put(folder.Path() / "real.cfg", "old");
+    std::filesystem::create_symlink("real.cfg", folder.Path() / "OutToolsCfg.cfg");
+    FileBytes::Replace(folder.File("OutToolsCfg.cfg"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "OutToolsCfg.cfg"));
+    EXPECT_EQ("new", TemporaryFolder::Contents(folder.Path() / "real.cfg"));
+    EXPECT_EQ(2u, EntriesIn(folder.Path()));
+}
+
 TEST(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
     TemporaryFolder folder;
     const std::string file = folder.File("OutToolsCfg.cfg");
