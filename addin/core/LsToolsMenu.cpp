@@ -2,6 +2,7 @@
 
 #include "addin/core/BuildProfile.h"
 #include "addin/core/IdeServices.h"
+#include "addin/encrypt/LsFormEncrpt.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/CodePage.h"
@@ -128,7 +129,8 @@ void TLsToolMenu::SayNotBuiltYet(const std::string& tool) {
 }
 
 void TLsToolMenu::ShowEncryptTool(TObject*) {
-    SayNotBuiltYet("加密工具");
+    // No owner, so each window lives on its own; it frees itself on close.
+    (new TLsFrmEncrypt())->show();
 }
 
 void TLsToolMenu::ShowOutToolsManager(TObject*) {
