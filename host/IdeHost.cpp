@@ -1,6 +1,7 @@
 #include "host/IdeHost.h"
 
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/Registry.h"
@@ -18,17 +19,6 @@ QString TitleOf(IdeVersion version) {
     return version == IdeVersion::D7
                ? QStringLiteral("Delphi 7 - Project1")
                : QStringLiteral("CodeGear Delphi for Microsoft Windows - Project1");
-}
-
-void AppendMenuText(QString& text, const QList<QAction*>& actions, int level) {
-    for (QAction* action : actions) {
-        text += QString(level * 2, QLatin1Char(' '));
-        text += action->isSeparator() ? QStringLiteral("-") : action->text();
-        text += QLatin1Char('\n');
-        if (action->menu()) {
-            AppendMenuText(text, action->menu()->actions(), level + 1);
-        }
-    }
 }
 
 }  // namespace
@@ -113,9 +103,7 @@ void TIdeHost::Shutdown() {
 }
 
 QString TIdeHost::MenuText() const {
-    QString text;
-    AppendMenuText(text, FWindow->menuBar()->actions(), 0);
-    return text;
+    return Menus::TreeText(*FWindow->MainMenu()->Items());
 }
 
 bool TIdeHost::SaveScreenshot(const QString& fileName, const QString& menuCaption) {

@@ -18,7 +18,18 @@ public:
     explicit TMenuBarItem(QMenuBar* bar) : FBar(bar) {}
 
 protected:
-    QWidget* ChildContainer() override { return FBar; }
+    // The bar is always on screen: its menus go in at once.
+    void ShowChild(int index, TMenuItem* item) override {
+        if (FBar) {
+            QAction* before = index + 1 < Count() ? Items(index + 1)->Action() : nullptr;
+            FBar->insertAction(before, item->Action());
+        }
+    }
+    void HideChild(TMenuItem* item) override {
+        if (FBar) {
+            FBar->removeAction(item->Action());
+        }
+    }
 
 private:
     // The bar may go first when its window closes.
@@ -32,6 +43,10 @@ TMenuItem::TMenuItem() : FAction(new QAction(this)) {
 }
 
 TMenuItem::~TMenuItem() {
+    // The submenu goes first, so the items below leave no Qt menu one by one.
+    FAction->setMenu(nullptr);
+    delete FMenu;
+    FMenu = nullptr;
     while (!FItems.empty()) {
         delete FItems.back();
     }
@@ -39,7 +54,6 @@ TMenuItem::~TMenuItem() {
         FParent->Remove(this);
     }
     delete FAction;
-    delete FMenu;
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
@@ -90,11 +104,9 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     if (item->FParent) {
         item->FParent->Remove(item);
     }
-    QWidget* container = ChildContainer();
-    QAction* before = index < Count() ? FItems[index]->FAction : nullptr;
-    container->insertAction(before, item->FAction);
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
+    ShowChild(index, item);
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
@@ -104,9 +116,7 @@ void TMenuItem::Remove(TMenuItem* item) {
     }
     FItems.erase(it);
     item->FParent = nullptr;
-    if (QWidget* container = ChildContainer()) {
-        container->removeAction(item->FAction);
-    }
+    HideChild(item);
 }
 
 void TMenuItem::Click() {
@@ -115,13 +125,63 @@ void TMenuItem::Click() {
     }
 }
 
-QWidget* TMenuItem::ChildContainer() {
+void TMenuItem::ShowChild(int, TMenuItem*) {
     if (!FMenu) {
         FMenu = new QMenu();
         FAction->setMenu(FMenu);
+        connect(FMenu, &QMenu::aboutToShow, this, [this] { SyncSubmenu(); });
     }
-    return FMenu;
+    FSubmenuStale = true;
 }
+
+void TMenuItem::HideChild(TMenuItem* item) {
+    if (FMenu) {
+        FMenu->removeAction(item->FAction);
+    }
+}
+
+void TMenuItem::SyncSubmenu() {
+    if (!FSubmenuStale) {
+        return;
+    }
+    FSubmenuStale = false;
+    QList<QAction*> actions;
+    actions.reserve(Count());
+    for (TMenuItem* item : FItems) {
+        actions.append(item->FAction);
+    }
+    if (FMenu->actions() == actions) {
+        return;
+    }
+    for (QAction* action : FMenu->actions()) {
+        FMenu->removeAction(action);
+    }
+    FMenu->addActions(actions);
+}
+
+namespace Menus {
+
+namespace {
+
+void AppendTree(QString& text, const TMenuItem& parent, int level) {
+    for (int i = 0; i < parent.Count(); ++i) {
+        const TMenuItem& item = *parent.Items(i);
+        text += QString(level * 2, QLatin1Char(' '));
+        text += item.Action()->isSeparator() ? QStringLiteral("-") : item.Action()->text();
+        text += QLatin1Char('\n');
+        AppendTree(text, item, level + 1);
+    }
+}
+
+}  // namespace
+
+QString TreeText(const TMenuItem& parent) {
+    QString text;
+    AppendTree(text, parent, 0);
+    return text;
+}
+
+}  // namespace Menus
 
 TMainMenu::TMainMenu(QMenuBar* bar) : FBar(bar), FItems(new TMenuBarItem(bar)) {}
 

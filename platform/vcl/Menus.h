@@ -2,12 +2,15 @@
 // Menu items as the add-in sees them: a tree of items with caption, hint, tag,
 // shortcut and click handler, mirrored into Qt actions and menus. A parent
 // owns its items; freeing an item takes it and everything below it out of
-// the menu it sits in.
+// the menu it sits in. A submenu hands its items to Qt when it is about to
+// show: Qt adds actions one by one at linear cost each, which a tool list
+// of thousands of entries should not pay at the IDE's start.
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/ShortCut.h"
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,11 +54,13 @@ public:
     QAction* Action() const { return FAction; }
 
 protected:
-    // The Qt widget this item's children are shown in.
-    virtual QWidget* ChildContainer();
+    // Shows a new child in Qt, or marks the submenu for its next showing.
+    virtual void ShowChild(int index, TMenuItem* item);
+    virtual void HideChild(TMenuItem* item);
 
 private:
     void UpdateText();
+    void SyncSubmenu();
 
     std::string FCaption;
     std::string FHint;
@@ -66,7 +71,17 @@ private:
     TMenuItem* FParent = nullptr;
     QAction* FAction;
     QMenu* FMenu = nullptr;
+    bool FSubmenuStale = false;
 };
+
+namespace Menus {
+
+// The items below `parent`, one a line, indented by two spaces a level: the
+// caption, then a tab and the shortcut text where there is one; "-" for a
+// separator.
+QString TreeText(const TMenuItem& parent);
+
+}  // namespace Menus
 
 // The main menu of a window; its top-level items are the bar's menus.
 class TMainMenu {

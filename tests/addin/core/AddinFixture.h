@@ -60,13 +60,12 @@ protected:
 
     // The add-in's menu as Qt shows it: captions, and shortcuts after a tab.
     QStringList AddinMenuLines() const {
-        QStringList lines;
-        const QList<QAction*> bar = Window.menuBar()->actions();
-        if (bar.isEmpty() || bar.back()->text() != FromAnsi("青岚工具")) {
-            return lines;
+        const TMenuItem& bar = *Window.MainMenu()->Items();
+        if (bar.Count() == 0 || bar.Items(bar.Count() - 1)->Caption() != "青岚工具") {
+            return {};
         }
-        AppendLines(lines, bar.back()->menu()->actions(), 0);
-        return lines;
+        return Menus::TreeText(*bar.Items(bar.Count() - 1))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     static QStringList Lines(std::initializer_list<const char*> ansi) {
@@ -91,15 +90,4 @@ protected:
     TMainWindow Window{QStringLiteral("Host")};
     IPtr<THostServices> Services{
         new THostServices(BuildProfile::kIdeVersion, Window.MainMenu(), &Window)};
-
-private:
-    static void AppendLines(QStringList& lines, const QList<QAction*>& actions, int level) {
-        for (QAction* action : actions) {
-            lines << QString(level * 2, QLatin1Char(' ')) +
-                         (action->isSeparator() ? QStringLiteral("-") : action->text());
-            if (action->menu()) {
-                AppendLines(lines, action->menu()->actions(), level + 1);
-            }
-        }
-    }
 };

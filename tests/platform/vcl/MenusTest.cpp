@@ -38,11 +38,25 @@ TEST_F(MenusTest, ItemsShowInQtInTheirOrder) {
     file->Add(Item("-"));
     file->Insert(3, Item("C"));
     EXPECT_EQ(Texts(Bar.actions()), QStringList{QStringLiteral("File")});
+    emit file->Action()->menu()->aboutToShow();
     EXPECT_EQ(Texts(file->Action()->menu()->actions()),
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("-"),
                            QStringLiteral("C")}));
     EXPECT_EQ(file->Items(3)->MenuIndex(), 3);
     EXPECT_THROW(file->Insert(9, Item("X")), std::out_of_range);
+}
+
+TEST_F(MenusTest, ASubmenuFollowsChangesMadeWhileHidden) {
+    TMenuItem* file = Item("File");
+    MainMenu.Items()->Add(file);
+    file->Add(Item("A"));
+    QMenu* menu = file->Action()->menu();
+    emit menu->aboutToShow();
+    file->Insert(0, Item("B"));
+    delete file->Items(1);
+    emit menu->aboutToShow();
+    EXPECT_EQ(Texts(menu->actions()), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(Menus::TreeText(*MainMenu.Items()), QStringLiteral("File\n  B\n"));
 }
 
 TEST_F(MenusTest, FreeingAnItemTakesItAndItsItemsOutOfTheMenu) {
