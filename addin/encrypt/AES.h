@@ -1,5 +1,5 @@
 #pragma once
-// Unit AES (Part 3.3): a text encrypted with AES (unit ElAES) in ECB mode
+// Unit AES: a text encrypted with AES (unit ElAES) in ECB mode
 // under a key text, written as upper-case hexadecimal digits, and back.
 //
 // Cipher data (the bytes behind the hexadecimal text):

@@ -1,5 +1,5 @@
 #pragma once
-// Unit DES (Part 3.2): a text encrypted with DES (FIPS PUB 46-3) in ECB mode
+// Unit DES: a text encrypted with DES (FIPS PUB 46-3) in ECB mode
 // under a key text, as cipher bytes or upper-case hexadecimal digits, and back.
 //
 // DES key: the key text's first 8 bytes, zero bytes appended to a shorter
@@ -12,7 +12,7 @@
 // (EncryptStr, EncryptStrHex), "Error: not a Hex Ansistring" (HexToInt,
 // DecryptStrHex).
 //
-// The spec's one process-wide SubKeys table is kept per call instead (each
+// The key schedule (SubKeys) is not one process-wide table but kept per call (each
 // call builds its own schedule on its stack): the same results, and a call
 // never sees another call's half-built schedule, so the functions may be
 // called from any thread.

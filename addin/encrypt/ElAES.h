@@ -2,7 +2,7 @@
 // Unit ElAES: the AES block cipher exactly as FIPS-197 defines it (128-, 192-
 // and 256-bit keys; 10, 12, 14 rounds; the standard's byte order for keys and
 // blocks) and its electronic-codebook routines (NIST SP 800-38A), over byte
-// buffers. Unit AES (Part 3.3) adds key handling, length prefix, padding and
+// buffers. Unit AES adds key handling, length prefix, padding and
 // hexadecimal text on top.
 //
 // Two engines compute the same function: the CPU's AES instructions (AES-NI),

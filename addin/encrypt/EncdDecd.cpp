@@ -272,50 +272,78 @@ std::size_t DecodeScalar(const std::uint8_t* s, const std::uint8_t* end, std::ui
 
 #define LS_AVX2_TARGET __attribute__((target("avx2")))
 
-// 24 bytes to 32 characters, the bytes arranged with lane 0 holding bytes
-// 0..11 and lane 1 bytes 12..23, each from the lane's start.
-LS_AVX2_TARGET inline __m256i EncodeLanesAvx2(__m256i v) {
-    // Each 32-bit word gets the bytes b1 b0 b2 b1 of its group b0 b1 b2.
-    v = _mm256_shuffle_epi8(v, _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10,
-                                                1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10));
-    // The four 6-bit fields of the group into the word's four bytes.
-    const __m256i t0 = _mm256_and_si256(v, _mm256_set1_epi32(0x0FC0FC00));
-    const __m256i t1 = _mm256_mulhi_epu16(t0, _mm256_set1_epi32(0x04000040));
-    const __m256i t2 = _mm256_and_si256(v, _mm256_set1_epi32(0x003F03F0));
-    const __m256i t3 = _mm256_mullo_epi16(t2, _mm256_set1_epi32(0x01000010));
-    const __m256i indices = _mm256_or_si256(t1, t3);
-    // Values to characters: an offset chosen by range (0..25, 26..51,
-    // 52..61, 62, 63).
-    __m256i range = _mm256_subs_epu8(indices, _mm256_set1_epi8(51));
-    const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), indices);
-    range = _mm256_or_si256(range, _mm256_and_si256(upper, _mm256_set1_epi8(13)));
-    const __m256i offsets =
+// The constants of the block encoder, made once per call of EncodeAvx2.
+struct TEncodeConstants {
+    __m256i Spread;  // bytes b1 b0 b2 b1 of each group into its word
+    __m256i Mask0;   // the first and third 6-bit fields
+    __m256i Shift0;  // ... moved to their bytes by a high multiply
+    __m256i Mask1;   // the second and fourth
+    __m256i Shift1;  // ... moved by a low multiply
+    __m256i Fifty1;  // value ranges for the character offsets
+    __m256i TwentySix;
+    __m256i Thirteen;
+    __m256i Offsets;  // offset from value to character, by range
+};
+
+LS_AVX2_TARGET inline TEncodeConstants EncodeConstants() {
+    return {
+        _mm256_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10, 1, 0, 2, 1, 4, 3, 5, 4,
+                         7, 6, 8, 7, 10, 9, 11, 10),
+        _mm256_set1_epi32(0x0FC0FC00),
+        _mm256_set1_epi32(0x04000040),
+        _mm256_set1_epi32(0x003F03F0),
+        _mm256_set1_epi32(0x01000010),
+        _mm256_set1_epi8(51),
+        _mm256_set1_epi8(26),
+        _mm256_set1_epi8(13),
         _mm256_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0,
                          'a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
-                         '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
-    return _mm256_add_epi8(indices, _mm256_shuffle_epi8(offsets, range));
+                         '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0)};
+}
+
+// 24 bytes to 32 characters, the bytes arranged with lane 0 holding bytes
+// 0..11 and lane 1 bytes 12..23, each from the lane's start.
+LS_AVX2_TARGET inline __m256i EncodeLanesAvx2(__m256i v, const TEncodeConstants& k) {
+    // Each 32-bit word gets the bytes b1 b0 b2 b1 of its group b0 b1 b2.
+    v = _mm256_shuffle_epi8(v, k.Spread);
+    // The four 6-bit fields of the group into the word's four bytes.
+    const __m256i t0 = _mm256_mulhi_epu16(_mm256_and_si256(v, k.Mask0), k.Shift0);
+    const __m256i t1 = _mm256_mullo_epi16(_mm256_and_si256(v, k.Mask1), k.Shift1);
+    const __m256i indices = _mm256_or_si256(t0, t1);
+    // Values to characters: an offset chosen by range (0..25, 26..51,
+    // 52..61, 62, 63).
+    __m256i range = _mm256_subs_epu8(indices, k.Fifty1);
+    const __m256i upper = _mm256_cmpgt_epi8(k.TwentySix, indices);
+    range = _mm256_or_si256(range, _mm256_and_si256(upper, k.Thirteen));
+    return _mm256_add_epi8(indices, _mm256_shuffle_epi8(k.Offsets, range));
 }
 
 // The 24 bytes from in on; reads in[0 .. 27].
-LS_AVX2_TARGET inline void EncodeBlockAvx2(const std::uint8_t* in, char* out) {
+LS_AVX2_TARGET inline void EncodeBlockAvx2(const std::uint8_t* in, char* out,
+                                           const TEncodeConstants& k) {
     const __m256i v = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 12)), 1);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeLanesAvx2(v));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), EncodeLanesAvx2(v, k));
 }
 
 // The groups before end, to the characters before outEnd: the block of the
 // 24 bytes before end, of which the last `groups` groups (1 to 8) are
 // stored (one 32-bit word of characters each). Reads end[-32 .. -1].
 LS_AVX2_TARGET inline void EncodeBlockBeforeAvx2(const std::uint8_t* end, char* outEnd,
-                                                 std::size_t groups) {
+                                                 std::size_t groups, const TEncodeConstants& k) {
     const __m256i all = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 32));
     // Words 2, 3, 4 (bytes -24 .. -13) to lane 0, words 5, 6, 7 to lane 1.
     const __m256i v = _mm256_permutevar8x32_epi32(all, _mm256_setr_epi32(2, 3, 4, 4, 5, 6, 7, 7));
-    const __m256i keep = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
-                                            _mm256_set1_epi32(7 - static_cast<int>(groups)));
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(outEnd - 32), keep, EncodeLanesAvx2(v));
+    const __m256i chars = EncodeLanesAvx2(v, k);
+    if (groups == 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(outEnd - 32), chars);
+    } else {
+        const __m256i keep = _mm256_cmpgt_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7),
+                                                _mm256_set1_epi32(7 - static_cast<int>(groups)));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(outEnd - 32), keep, chars);
+    }
 }
 
 // The whole text. A full line is three blocks, the third overlapping the
@@ -325,12 +353,13 @@ LS_AVX2_TARGET inline void EncodeBlockBeforeAvx2(const std::uint8_t* end, char* 
 // groups still missing, when the text is long enough for it; the rest the
 // portable way.
 LS_AVX2_TARGET void EncodeAvx2(const std::uint8_t* in, std::size_t n, char* out) {
+    const TEncodeConstants k = EncodeConstants();
     const std::uint8_t* const begin = in;
     const std::uint8_t* const inEnd = in + n;
     for (std::size_t line = n / LineBytes; line != 0; --line, in += LineBytes) {
-        EncodeBlockAvx2(in, out);
-        EncodeBlockAvx2(in + 24, out + 32);
-        EncodeBlockBeforeAvx2(in + LineBytes, out + LineChars, 8);
+        EncodeBlockAvx2(in, out, k);
+        EncodeBlockAvx2(in + 24, out + 32, k);
+        EncodeBlockBeforeAvx2(in + LineBytes, out + LineChars, 8, k);
         out[LineChars] = '\r';
         out[LineChars + 1] = '\n';
         out += LineChars + 2;
@@ -338,7 +367,7 @@ LS_AVX2_TARGET void EncodeAvx2(const std::uint8_t* in, std::size_t n, char* out)
     std::size_t groups = static_cast<std::size_t>(inEnd - in) / 3;
     const std::size_t lineGroups = groups;
     for (; groups >= 8 && inEnd - in >= 28; groups -= 8, in += 24, out += 32) {
-        EncodeBlockAvx2(in, out);
+        EncodeBlockAvx2(in, out, k);
     }
     if (groups > 8) {
         // 8 or 9 groups short of the bytes a forward block reads past them.
@@ -349,7 +378,7 @@ LS_AVX2_TARGET void EncodeAvx2(const std::uint8_t* in, std::size_t n, char* out)
     if (groups != 0 && (in - begin) + 3 * static_cast<std::ptrdiff_t>(groups) >= 32) {
         in += 3 * groups;
         out += 4 * groups;
-        EncodeBlockBeforeAvx2(in, out, groups);
+        EncodeBlockBeforeAvx2(in, out, groups, k);
         groups = 0;
     }
     EncodeTail(in, groups, out, inEnd, 4 * lineGroups);

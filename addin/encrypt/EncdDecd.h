@@ -1,5 +1,5 @@
 #pragma once
-// Unit EncdDecd (Part 3.4): Base64 with the RFC 4648 alphabet and "="
+// Unit EncdDecd: Base64 with the RFC 4648 alphabet and "="
 // padding, in MIME lines: CR LF after every 76th character written, also
 // when it is the last one.
 //
@@ -9,7 +9,7 @@
 // decoding). A group gives as many bytes as the number of its characters
 // before its first "=" (or before its end), less one:
 //   4 -> 3 bytes, 3 -> 2, 2 -> 1, 1 or 0 -> none.
-// This covers the malformed inputs Part 3.4 leaves open:
+// This covers the malformed inputs a strict decoder would refuse:
 //   - a last group of fewer than four characters is read as if "=" filled
 //     it up ("QQ" gives "A", "QUI" gives "AB", a lone "Q" gives nothing);
 //   - "=" in the first or second place of a group: the group gives nothing;

@@ -1,5 +1,5 @@
 #pragma once
-// Unit LsStrEncrypt (Part 3.5): the system's own light-weight string cipher.
+// Unit LsStrEncrypt: the system's own light-weight string cipher.
 // A key-stream step with cipher-text feedback over a 16-bit state, then a
 // 6-bit text encoding over the Base64 alphabet (its own bit order: least
 // significant bits first, no padding, no line breaks). Pure functions; none

@@ -1,6 +1,6 @@
-// Unit AES (Part 3.3): the hexadecimal cipher text format over ElAES, with
+// Unit AES: the hexadecimal cipher text format over ElAES, with
 // published vectors, OpenSSL's libcrypto as an independent oracle, and the
-// edge cases of the Part.
+// edge cases of the format.
 
 #include "addin/encrypt/AES.h"
 
@@ -180,7 +180,7 @@ TEST(AESTest, AgreesWithOpenSsl) {
 }
 
 // ---------------------------------------------------------------------------
-// Edge cases of Part 3.3.
+// Edge cases.
 
 TEST(AESTest, EmptyTextIsThePrefixAlone) {
     EXPECT_EQ(AES::EncryptString("", "key"), "0000000000000000");

@@ -1,5 +1,5 @@
-// Unit DES (Part 3.2): published vectors, OpenSSL's libcrypto as an
-// independent oracle, and the edge cases of the Part.
+// Unit DES: published vectors, OpenSSL's libcrypto as an
+// independent oracle, and the edge cases of the format.
 
 #include "addin/encrypt/DES.h"
 
@@ -106,7 +106,7 @@ TEST(DESTest, KnownAnswerVectors) {
         DES::DecryptECB(subKeys, block, block, 1);
         EXPECT_EQ(ToHex(std::string(reinterpret_cast<char*>(block), 8)), v.Plain);
 
-        // Through the string layer where the Part lets the block through
+        // Through the string layer where the format lets the block through
         // unchanged: an 8-byte text not ending in a zero byte.
         if (plain.back() != '\0') {
             EXPECT_EQ(DES::EncryptStrHex(plain, key), v.Cipher);
@@ -244,7 +244,7 @@ TEST(DESTest, AgreesWithOpenSsl) {
 }
 
 // ---------------------------------------------------------------------------
-// Edge cases of Part 3.2.
+// Edge cases.
 
 TEST(DESTest, EmptyTexts) {
     EXPECT_EQ(DES::EncryptStr("", "key"), "");

@@ -1,6 +1,6 @@
-// Unit EncdDecd (Part 3.4): Base64 in MIME lines. RFC 4648 vectors, OpenSSL's
+// Unit EncdDecd: Base64 in MIME lines. RFC 4648 vectors, OpenSSL's
 // EVP_EncodeBlock as an independent oracle (line breaks aside), the edge
-// cases of the Part and the malformed inputs it leaves to us.
+// edge cases and the malformed inputs we decide.
 
 #include "addin/encrypt/EncdDecd.h"
 
@@ -98,7 +98,7 @@ TEST(EncdDecdTest, AgreesWithOpenSsl) {
 }
 
 // ---------------------------------------------------------------------------
-// Edge cases of Part 3.4.
+// Edge cases.
 
 TEST(EncdDecdTest, LineBreakAfterEvery76thCharacter) {
     const std::string b57(57, 'x');

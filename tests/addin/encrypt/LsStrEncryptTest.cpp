@@ -1,5 +1,5 @@
-// Unit LsStrEncrypt (Part 3.5): the system's own cipher. Its format is ours,
-// so the vectors are the Part's own examples plus cipher texts pinned here:
+// Unit LsStrEncrypt: the system's own cipher. Its format is ours,
+// so the vectors are the documented examples plus cipher texts pinned here:
 // programs outside decrypt them, so they must never change.
 
 #include "addin/encrypt/LsStrEncrypt.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-// The Part's key-stream step, written out independently.
+// The key-stream step, written out independently.
 std::string ReferenceEncryptBytes(const std::string& text, std::uint16_t key) {
     std::string out;
     std::uint32_t s = key;
@@ -31,10 +31,10 @@ struct TVector {
 };
 
 const TVector Vectors[] = {
-    // Part 3.5: with a key below 256 the first byte passes unchanged, so a
+    // With a key below 256 the first byte passes unchanged, so a
     // one-byte text encrypts to EncodeText of that byte.
-    {"Part 3.5, one byte under a key below 256", "a", 0, "hB"},
-    {"Part 3.5, one byte under a key below 256", "a", 255, "hB"},
+    {"one byte under a key below 256", "a", 0, "hB"},
+    {"one byte under a key below 256", "a", 255, "hB"},
     // Pinned cipher texts of this system (KeyMultiplier 52845, KeyAddend 22719).
     {"pinned", "Hello, World!", 0, "IJgsDebT3rX6LuUXeC"},
     {"pinned", "Hello, World!", 65535, "3+nb6nGF/bBdYJPLCA"},
