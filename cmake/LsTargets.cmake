@@ -31,7 +31,8 @@ function(ls_add_test name)
     if(ARG_ANSI)
         ls_ansi(${name})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+        PROPERTIES ${properties})
 endfunction()
 
 # Library resources: ls_add_resources(target module TYPE NAME file [TYPE NAME file ...])

@@ -129,10 +129,12 @@ TEST_F(ToolMenuTest, AboutShowsItsThreeLines) {
 }
 
 TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {
-    if constexpr (!BuildProfile::kHasActiveXWizard) {
-        GTEST_SKIP() << "the entry exists in the Delphi 2007 build only";
-    }
     ASSERT_TRUE(Start());
+    if constexpr (!BuildProfile::kHasActiveXWizard) {
+        // The Delphi 7 build has no such entry.
+        EXPECT_FALSE(AddinMenuLines().contains(FromAnsi("D2007 ActiveX Control向导")));
+        return;
+    }
     TMenuItem* entry = ToolMenu->FRootItem->Items(3);
     ASSERT_EQ(entry->Caption(), "D2007 ActiveX Control向导");
     entry->Click();
