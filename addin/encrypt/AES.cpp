@@ -5,10 +5,7 @@
 #include <cstring>
 
 #include "addin/encrypt/ElAES.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "addin/encrypt/HexDigits.h"
 
 namespace AES {
 namespace {
@@ -21,34 +18,6 @@ constexpr std::size_t PrefixSize = 8;
 // as hexadecimal from there: the output is the only allocation.
 constexpr std::size_t ChunkSize = 4096;
 
-constexpr char Digits[] = "0123456789ABCDEF";
-
-// Two digits per byte into out (2 * n characters).
-void HexEncode(const std::uint8_t* in, std::size_t n, char* out) {
-#if defined(__SSE2__)
-    const __m128i low4 = _mm_set1_epi8(0x0F);
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i gap = _mm_set1_epi8('A' - '0' - 10);
-    auto ascii = [&](__m128i nibbles) {
-        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, nine), gap);
-        return _mm_add_epi8(_mm_add_epi8(nibbles, zero), letters);
-    };
-    for (; n >= 16; n -= 16, in += 16, out += 32) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i hi = ascii(_mm_and_si128(_mm_srli_epi16(v, 4), low4));
-        const __m128i lo = ascii(_mm_and_si128(v, low4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(hi, lo));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(hi, lo));
-    }
-#endif
-    for (; n != 0; --n, ++in, out += 2) {
-        out[0] = Digits[*in >> 4];
-        out[1] = Digits[*in & 0x0F];
-    }
-}
-
-// Value of a hexadecimal digit of either case, 0xFF for any other byte.
 struct TDigitValues {
     std::uint8_t V[256];
 };
@@ -135,7 +104,7 @@ std::string EncryptString(const std::string& text, const std::string& key, int K
         b = static_cast<std::uint8_t>(length);
         length >>= 8;
     }
-    HexEncode(prefix, PrefixSize, out);
+    HexDigits::Encode(prefix, PrefixSize, out);
     out += 2 * PrefixSize;
 
     const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -144,7 +113,7 @@ std::string EncryptString(const std::string& text, const std::string& key, int K
     for (std::size_t done = 0; done < whole;) {
         const std::size_t size = std::min(ChunkSize, whole - done);
         ElAES::EncryptAESECB(expanded, in + done, chunk, size);
-        HexEncode(chunk, size, out);
+        HexDigits::Encode(chunk, size, out);
         out += 2 * size;
         done += size;
     }
@@ -152,7 +121,7 @@ std::string EncryptString(const std::string& text, const std::string& key, int K
         alignas(16) std::uint8_t last[BlockSize] = {};
         std::memcpy(last, in + whole, n - whole);
         ElAES::EncryptAESECB(expanded, last, last, BlockSize);
-        HexEncode(last, BlockSize, out);
+        HexDigits::Encode(last, BlockSize, out);
     }
     return result;
 }
@@ -194,7 +163,8 @@ std::string DecryptString(const std::string& hex, const std::string& key, int Ke
 
 std::string StrToHex(const std::string& bytes) {
     std::string result(2 * bytes.size(), '\0');
-    HexEncode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), result.data());
+    HexDigits::Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                      result.data());
     return result;
 }
 

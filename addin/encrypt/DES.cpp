@@ -1,12 +1,10 @@
 #include "addin/encrypt/DES.h"
 
+#include "addin/encrypt/HexDigits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace DES {
 namespace {
@@ -247,32 +245,6 @@ void CryptECB(const TSubKeys& subKeys, const std::uint8_t* in, std::uint8_t* out
 // The string layer.
 
 constexpr std::size_t ChunkSize = 4096;
-constexpr char Digits[] = "0123456789ABCDEF";
-
-void HexEncode(const std::uint8_t* in, std::size_t n, char* out) {
-#if defined(__SSE2__)
-    const __m128i low4 = _mm_set1_epi8(0x0F);
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i zero = _mm_set1_epi8('0');
-    const __m128i gap = _mm_set1_epi8('A' - '0' - 10);
-    auto ascii = [&](__m128i nibbles) {
-        const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, nine), gap);
-        return _mm_add_epi8(_mm_add_epi8(nibbles, zero), letters);
-    };
-    for (; n >= 16; n -= 16, in += 16, out += 32) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i hi = ascii(_mm_and_si128(_mm_srli_epi16(v, 4), low4));
-        const __m128i lo = ascii(_mm_and_si128(v, low4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(hi, lo));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(hi, lo));
-    }
-#endif
-    for (; n != 0; --n, ++in, out += 2) {
-        out[0] = Digits[*in >> 4];
-        out[1] = Digits[*in & 0x0F];
-    }
-}
-
 // Value of a hexadecimal digit of either case, -1 for any other byte.
 constexpr int DigitValue(unsigned char c) {
     if (c >= '0' && c <= '9') {
@@ -401,7 +373,7 @@ std::string EncryptStrHex(const std::string& text, const std::string& key) {
     for (std::size_t done = 0; done < whole;) {
         const std::size_t size = std::min(ChunkSize, whole - done);
         EncryptECB(subKeys, in + done, chunk, size / BlockSize);
-        HexEncode(chunk, size, out);
+        HexDigits::Encode(chunk, size, out);
         out += 2 * size;
         done += size;
     }
@@ -409,7 +381,7 @@ std::string EncryptStrHex(const std::string& text, const std::string& key) {
         std::uint8_t last[BlockSize] = {};
         std::memcpy(last, in + whole, n - whole);
         EncryptECB(subKeys, last, last, 1);
-        HexEncode(last, BlockSize, out);
+        HexDigits::Encode(last, BlockSize, out);
     }
     return result;
 }
