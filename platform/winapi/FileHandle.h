@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 class FileHandle {
 public:
     explicit FileHandle(int fd) : FFd(fd) {}
@@ -11,6 +13,7 @@ public:
             ::close(FFd);
         }
     }
+    FileHandle(FileHandle&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 

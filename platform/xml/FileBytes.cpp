@@ -2,6 +2,7 @@
 
 #include "platform/vcl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/FileHandle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,32 +18,6 @@ namespace {
 
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr int TemporaryNameAttempts = 100;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int handle) : FHandle(handle) {}
-    ~FileDescriptor() {
-        if (FHandle >= 0) {
-            ::close(FHandle);
-        }
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : FHandle(std::exchange(other.FHandle, -1)) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Handle() const { return FHandle; }
-    bool IsOpen() const { return FHandle >= 0; }
-
-    // close() reports late write errors (NFS, quota), so its result counts.
-    bool Close() {
-        const int handle = FHandle;
-        FHandle = -1;
-        return ::close(handle) == 0;
-    }
-
-private:
-    int FHandle;
-};
 
 [[noreturn]] void RaiseOpenError(const std::string& fileName, int error) {
     throw EFOpenError(
@@ -70,18 +45,18 @@ bool WriteAll(int handle, std::string_view bytes) {
 
 // A new file beside the target, created with the usual permissions (the
 // umask applies), or the target's own when it exists.
-FileDescriptor CreateTemporary(const std::string& fileName, const std::string& target,
-                               std::string& temporaryName) {
+FileHandle CreateTemporary(const std::string& fileName, const std::string& target,
+                           std::string& temporaryName) {
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
         temporaryName =
             target + ".~" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        FileDescriptor file(
+        FileHandle file(
             ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.IsOpen()) {
             struct stat existing {};
             if (::stat(target.c_str(), &existing) == 0) {
-                ::fchmod(file.Handle(), existing.st_mode & 07777);
+                ::fchmod(file.Get(), existing.st_mode & 07777);
             }
             return file;
         }
@@ -104,13 +79,13 @@ std::string FinalTarget(const std::string& path) {
 namespace FileBytes {
 
 std::string Read(const std::string& fileName) {
-    FileDescriptor file(::open(CodePage::AnsiToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle file(::open(CodePage::AnsiToUtf8(fileName).c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen()) {
         RaiseOpenError(fileName, errno);
     }
     struct stat status {};
     const std::size_t expected =
-        ::fstat(file.Handle(), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+        ::fstat(file.Get(), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
     // One byte more than expected, so that the end is seen without growing.
     std::string bytes(expected + 1, '\0');
     std::size_t used = 0;
@@ -118,7 +93,7 @@ std::string Read(const std::string& fileName) {
         if (used == bytes.size()) {
             bytes.resize(bytes.size() + ReadChunk);
         }
-        const ssize_t got = ::read(file.Handle(), bytes.data() + used, bytes.size() - used);
+        const ssize_t got = ::read(file.Get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -137,8 +112,8 @@ std::string Read(const std::string& fileName) {
 void Replace(const std::string& fileName, std::string_view bytes) {
     const std::string target = FinalTarget(CodePage::AnsiToUtf8(fileName));
     std::string temporaryName;
-    FileDescriptor file = CreateTemporary(fileName, target, temporaryName);
-    if (!WriteAll(file.Handle(), bytes) || ::fsync(file.Handle()) != 0 || !file.Close() ||
+    FileHandle file = CreateTemporary(fileName, target, temporaryName);
+    if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close() ||
         ::rename(temporaryName.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporaryName.c_str());
