@@ -3,6 +3,7 @@
 // edge cases of the format.
 
 #include "addin/encrypt/AES.h"
+#include "addin/encrypt/CipherTestText.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -16,23 +17,7 @@
 
 namespace {
 
-std::string FromHex(const std::string& hex) {
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    return out;
-}
-
-std::string ToHex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using namespace CipherTestText;
 
 std::string Upper(std::string s) {
     for (auto& c : s) {
@@ -120,35 +105,6 @@ TEST(AESTest, KnownAnswerVectors) {
 
 // ---------------------------------------------------------------------------
 // Oracle.
-
-enum class TKind { Ascii, Gbk, Binary };
-
-std::string RandomText(std::mt19937& rng, std::size_t length, TKind kind) {
-    std::string s;
-    std::uniform_int_distribution<int> byte(0, 255);
-    while (s.size() < length) {
-        switch (kind) {
-            case TKind::Ascii:
-                s.push_back(static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng)));
-                break;
-            case TKind::Gbk:
-                if (length - s.size() >= 2 && byte(rng) < 200) {
-                    s.push_back(
-                        static_cast<char>(std::uniform_int_distribution<int>(0xB0, 0xF7)(rng)));
-                    s.push_back(
-                        static_cast<char>(std::uniform_int_distribution<int>(0xA1, 0xFE)(rng)));
-                } else {
-                    s.push_back(
-                        static_cast<char>(std::uniform_int_distribution<int>(32, 126)(rng)));
-                }
-                break;
-            case TKind::Binary:
-                s.push_back(static_cast<char>(byte(rng) < 40 ? 0 : byte(rng)));
-                break;
-        }
-    }
-    return s;
-}
 
 TEST(AESTest, AgreesWithOpenSsl) {
     std::mt19937 rng(1972);
