@@ -3,6 +3,7 @@
 #include "platform/vcl/KeyMap.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -67,6 +68,13 @@ TMenuItem* TMainWindow::AddCommand(TMenuItem* menu, const char* caption,
     }
     menu->Add(item);
     return item;
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        emit Closed();
+    }
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -24,8 +24,13 @@ public:
     TMenuItem* NewMenu() const { return FNewMenu; }
     void SetKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
 
+signals:
+    // The IDE ends with its main window, whatever else is still open.
+    void Closed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     TMenuItem* AddMenu(const char* caption);

@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     if (!options.Screenshot.isEmpty()) {
         return host.SaveScreenshot(options.Screenshot, QStringLiteral("青岚工具")) ? 0 : 1;
     }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&host.Window(), &TMainWindow::Closed, &app, &QApplication::quit);
     host.Window().show();
     const int result = QApplication::exec();
     host.Shutdown();

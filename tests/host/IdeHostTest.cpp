@@ -3,8 +3,11 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHive.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
 
 namespace {
 
@@ -22,8 +25,7 @@ const Build kBuilds[] = {
 
 class IdeHostTest : public testing::TestWithParam<Build> {
 protected:
-    static void Register(const std::string& key, const std::string& name,
-                         const std::string& path) {
+    static void Register(const std::string& key, const std::string& name, const std::string& path) {
         TRegistry registry;
         ASSERT_TRUE(registry.OpenKey(key, true));
         registry.WriteString(name, path);
@@ -55,6 +57,29 @@ TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
     EXPECT_EQ(host.Experts().Count(), 0);
 }
 
+TEST_P(IdeHostTest, ShutdownClosesTheExpertsWindowsBeforeUnloadingThem) {
+    const Build& build = GetParam();
+    THostOptions options = Options(build.Version);
+    options.Experts = {kBin + "/" + build.Library};
+    TIdeHost host(options);
+    host.Start();
+    QSignalSpy closed(&host.Window(), &TMainWindow::Closed);
+    const TMenuItem& bar = *host.Window().MainMenu()->Items();
+    bar.Items(bar.Count() - 1)->Items(0)->Click();
+    QPointer<QWidget> toolWindow;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget != &host.Window()) {
+            toolWindow = widget;
+        }
+    }
+    ASSERT_TRUE(toolWindow);
+    host.Window().close();
+    EXPECT_EQ(closed.count(), 1);
+    host.Shutdown();
+    EXPECT_FALSE(toolWindow);
+    EXPECT_EQ(host.Experts().Count(), 0);
+}
+
 TEST_P(IdeHostTest, TheStartCreatesTheVersionKey) {
     const Build& build = GetParam();
     TIdeHost host(Options(build.Version));
@@ -78,11 +103,9 @@ TEST_P(IdeHostTest, ALibraryOfTheOtherVersionFailsCleanly) {
     EXPECT_NE(Recorder.Errors[1].find(other.Library), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(kBuilds),
-                         [](const auto& info) {
-                             return info.param.Version == IdeVersion::D7 ? "Delphi7"
-                                                                         : "Delphi2007";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(kBuilds), [](const auto& info) {
+    return info.param.Version == IdeVersion::D7 ? "Delphi7" : "Delphi2007";
+});
 
 TEST(ExpertLoaderTest, ExpertsThatFailAreReportedAndSkipped) {
     struct Case {
@@ -112,12 +135,11 @@ TEST(IdeHostProgramTest, PrintMenuShowsTheAddinMenuOfEachBuild) {
     for (const Build& build : kBuilds) {
         QProcess host;
         host.setProgram(QString::fromStdString(kBin + "/idehost"));
-        host.setArguments({QStringLiteral("--ide"),
-                           build.Version == IdeVersion::D7 ? QStringLiteral("7")
-                                                           : QStringLiteral("2007"),
-                           QStringLiteral("--expert"),
-                           QString::fromStdString(kBin + "/" + build.Library),
-                           QStringLiteral("--print-menu")});
+        host.setArguments(
+            {QStringLiteral("--ide"),
+             build.Version == IdeVersion::D7 ? QStringLiteral("7") : QStringLiteral("2007"),
+             QStringLiteral("--expert"), QString::fromStdString(kBin + "/" + build.Library),
+             QStringLiteral("--print-menu")});
         host.start();
         ASSERT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0);

@@ -48,8 +48,8 @@ TEST(KeymapTest, BoundKeysReachTheirProcedureWithTheirContext) {
     TKeymap keymap(IdeVersion::D2007);
     std::vector<Press> presses;
     bool freed = false;
-    const int index = keymap.AddKeyboardBinding(
-        new TestBinding({kCtrlT, kF5}, krHandled, presses, freed));
+    const int index =
+        keymap.AddKeyboardBinding(new TestBinding({kCtrlT, kF5}, krHandled, presses, freed));
     ASSERT_EQ(keymap.Keys().size(), 2u);
 
     EXPECT_TRUE(keymap.Dispatch(kF5));
@@ -80,7 +80,8 @@ TEST(KeymapTest, IndexesStayValidAndUnknownOnesAreIgnored) {
     TKeymap keymap(IdeVersion::D2007);
     std::vector<Press> presses;
     bool freed[2] = {false, false};
-    const int a = keymap.AddKeyboardBinding(new TestBinding({kCtrlT}, krHandled, presses, freed[0]));
+    const int a =
+        keymap.AddKeyboardBinding(new TestBinding({kCtrlT}, krHandled, presses, freed[0]));
     const int b = keymap.AddKeyboardBinding(new TestBinding({kF5}, krHandled, presses, freed[1]));
     EXPECT_NE(a, b);
     keymap.RemoveKeyboardBinding(a);

@@ -10,5 +10,7 @@ extern "C" __attribute__((visibility("default"))) bool INITWIZARD0001(IInterface
     return false;
 }
 #else
-extern "C" __attribute__((visibility("default"))) int NotTheEntryPoint() { return 0; }
+extern "C" __attribute__((visibility("default"))) int NotTheEntryPoint() {
+    return 0;
+}
 #endif
