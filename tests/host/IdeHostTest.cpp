@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <ostream>
 
 namespace {
 
@@ -18,6 +19,10 @@ struct Build {
     const char* Library;
     const char* Key;
 };
+void PrintTo(const Build& build, std::ostream* os) {
+    *os << build.Library;
+}
+
 const Build kBuilds[] = {
     {IdeVersion::D7, "LsIDETools_7.so", "Software\\Borland\\Delphi\\7.0\\Experts"},
     {IdeVersion::D2007, "LsIDETools_2007.so", "Software\\Borland\\BDS\\5.0\\Experts"},

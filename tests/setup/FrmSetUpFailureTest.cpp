@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,11 @@ struct UnwritableCase {
     // Makes the hive unwritable; what it returns keeps it so while it lives.
     std::function<std::shared_ptr<void>(const TempHive& hive)> Break;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FrmSetUpUnwritableHiveTest : public testing::TestWithParam<UnwritableCase> {};
 

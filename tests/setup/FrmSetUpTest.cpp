@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <QImage>
 #include <QLabel>
@@ -43,6 +44,11 @@ struct DetectionCase {
     std::string Toggle;
     bool Enabled;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const DetectionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FrmSetUpDetectionTest : public testing::TestWithParam<DetectionCase> {};
 
@@ -173,6 +179,11 @@ struct MissingLibraryCase {
     std::string Toggle;
     bool Registers2007;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const MissingLibraryCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FrmSetUpMissingLibraryTest : public testing::TestWithParam<MissingLibraryCase> {};
 
