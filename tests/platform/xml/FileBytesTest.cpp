@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -93,6 +94,11 @@ struct FileErrorCase {
     std::string Target;
     int Error;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const FileErrorCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FileErrorTest : public testing::TestWithParam<FileErrorCase> {
 protected:

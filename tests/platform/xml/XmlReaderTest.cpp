@@ -6,6 +6,7 @@
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -36,6 +37,11 @@ struct EncodingCase {
     std::string Text;
     std::string ExpectedToolName;
 };
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class EncodingTest : public testing::TestWithParam<EncodingCase> {};
 
