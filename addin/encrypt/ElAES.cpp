@@ -148,76 +148,47 @@ void InvMixColumn(const std::uint8_t* in, std::uint8_t* out) {
 // ---------------------------------------------------------------------------
 // Portable engine.
 
-inline void EncryptBlockPortable(const TAESExpandedKey& key, const std::uint8_t* in,
-                                 std::uint8_t* out) {
-    const auto& T = Words.Te;
+// Both directions in one round structure: column j takes row i from column
+// j + i (ShiftRows) or j - i (InvShiftRows). The loops unroll to the
+// classic four-word form.
+template <bool Inverse>
+inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (&T)[4][256],
+                               const std::uint8_t (&S)[256], const std::uint8_t* in,
+                               std::uint8_t* out) {
+    constexpr auto From = [](int j, int i) { return (Inverse ? j - i + 4 : j + i) & 3; };
     const std::uint8_t* rk = key.RoundKeys[0];
-    std::uint32_t s0 = Load32(in) ^ Load32(rk);
-    std::uint32_t s1 = Load32(in + 4) ^ Load32(rk + 4);
-    std::uint32_t s2 = Load32(in + 8) ^ Load32(rk + 8);
-    std::uint32_t s3 = Load32(in + 12) ^ Load32(rk + 12);
+    std::uint32_t s[4];
+    for (int j = 0; j < 4; ++j) {
+        s[j] = Load32(in + 4 * j) ^ Load32(rk + 4 * j);
+    }
     for (int r = 1; r < key.Rounds; ++r) {
         rk += BlockSize;
-        // Column j takes row i from column j + i (ShiftRows).
-        const std::uint32_t t0 = T[0][s0 & 0xFF] ^ T[1][(s1 >> 8) & 0xFF] ^
-                                 T[2][(s2 >> 16) & 0xFF] ^ T[3][s3 >> 24] ^ Load32(rk);
-        const std::uint32_t t1 = T[0][s1 & 0xFF] ^ T[1][(s2 >> 8) & 0xFF] ^
-                                 T[2][(s3 >> 16) & 0xFF] ^ T[3][s0 >> 24] ^ Load32(rk + 4);
-        const std::uint32_t t2 = T[0][s2 & 0xFF] ^ T[1][(s3 >> 8) & 0xFF] ^
-                                 T[2][(s0 >> 16) & 0xFF] ^ T[3][s1 >> 24] ^ Load32(rk + 8);
-        const std::uint32_t t3 = T[0][s3 & 0xFF] ^ T[1][(s0 >> 8) & 0xFF] ^
-                                 T[2][(s1 >> 16) & 0xFF] ^ T[3][s2 >> 24] ^ Load32(rk + 12);
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
+        std::uint32_t t[4];
+        for (int j = 0; j < 4; ++j) {
+            t[j] = T[0][s[From(j, 0)] & 0xFF] ^ T[1][(s[From(j, 1)] >> 8) & 0xFF] ^
+                   T[2][(s[From(j, 2)] >> 16) & 0xFF] ^ T[3][s[From(j, 3)] >> 24] ^
+                   Load32(rk + 4 * j);
+        }
+        for (int j = 0; j < 4; ++j) {
+            s[j] = t[j];
+        }
     }
     rk += BlockSize;
-    const auto& S = Bytes.S;
-    Store32(out, Column(S[s0 & 0xFF], S[(s1 >> 8) & 0xFF], S[(s2 >> 16) & 0xFF], S[s3 >> 24]) ^
-                     Load32(rk));
-    Store32(out + 4, Column(S[s1 & 0xFF], S[(s2 >> 8) & 0xFF], S[(s3 >> 16) & 0xFF], S[s0 >> 24]) ^
-                         Load32(rk + 4));
-    Store32(out + 8, Column(S[s2 & 0xFF], S[(s3 >> 8) & 0xFF], S[(s0 >> 16) & 0xFF], S[s1 >> 24]) ^
-                         Load32(rk + 8));
-    Store32(out + 12, Column(S[s3 & 0xFF], S[(s0 >> 8) & 0xFF], S[(s1 >> 16) & 0xFF], S[s2 >> 24]) ^
-                          Load32(rk + 12));
+    for (int j = 0; j < 4; ++j) {
+        Store32(out + 4 * j, Column(S[s[From(j, 0)] & 0xFF], S[(s[From(j, 1)] >> 8) & 0xFF],
+                                    S[(s[From(j, 2)] >> 16) & 0xFF], S[s[From(j, 3)] >> 24]) ^
+                                 Load32(rk + 4 * j));
+    }
+}
+
+inline void EncryptBlockPortable(const TAESExpandedKey& key, const std::uint8_t* in,
+                                 std::uint8_t* out) {
+    CryptBlockPortable<false>(key, Words.Te, Bytes.S, in, out);
 }
 
 inline void DecryptBlockPortable(const TAESExpandedKey& key, const std::uint8_t* in,
                                  std::uint8_t* out) {
-    const auto& T = Words.Td;
-    const std::uint8_t* rk = key.RoundKeys[0];
-    std::uint32_t s0 = Load32(in) ^ Load32(rk);
-    std::uint32_t s1 = Load32(in + 4) ^ Load32(rk + 4);
-    std::uint32_t s2 = Load32(in + 8) ^ Load32(rk + 8);
-    std::uint32_t s3 = Load32(in + 12) ^ Load32(rk + 12);
-    for (int r = 1; r < key.Rounds; ++r) {
-        rk += BlockSize;
-        // Column j takes row i from column j - i (InvShiftRows).
-        const std::uint32_t t0 = T[0][s0 & 0xFF] ^ T[1][(s3 >> 8) & 0xFF] ^
-                                 T[2][(s2 >> 16) & 0xFF] ^ T[3][s1 >> 24] ^ Load32(rk);
-        const std::uint32_t t1 = T[0][s1 & 0xFF] ^ T[1][(s0 >> 8) & 0xFF] ^
-                                 T[2][(s3 >> 16) & 0xFF] ^ T[3][s2 >> 24] ^ Load32(rk + 4);
-        const std::uint32_t t2 = T[0][s2 & 0xFF] ^ T[1][(s1 >> 8) & 0xFF] ^
-                                 T[2][(s0 >> 16) & 0xFF] ^ T[3][s3 >> 24] ^ Load32(rk + 8);
-        const std::uint32_t t3 = T[0][s3 & 0xFF] ^ T[1][(s2 >> 8) & 0xFF] ^
-                                 T[2][(s1 >> 16) & 0xFF] ^ T[3][s0 >> 24] ^ Load32(rk + 12);
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    rk += BlockSize;
-    const auto& V = Bytes.InvS;
-    Store32(out, Column(V[s0 & 0xFF], V[(s3 >> 8) & 0xFF], V[(s2 >> 16) & 0xFF], V[s1 >> 24]) ^
-                     Load32(rk));
-    Store32(out + 4, Column(V[s1 & 0xFF], V[(s0 >> 8) & 0xFF], V[(s3 >> 16) & 0xFF], V[s2 >> 24]) ^
-                         Load32(rk + 4));
-    Store32(out + 8, Column(V[s2 & 0xFF], V[(s1 >> 8) & 0xFF], V[(s0 >> 16) & 0xFF], V[s3 >> 24]) ^
-                         Load32(rk + 8));
-    Store32(out + 12, Column(V[s3 & 0xFF], V[(s2 >> 8) & 0xFF], V[(s1 >> 16) & 0xFF], V[s0 >> 24]) ^
-                          Load32(rk + 12));
+    CryptBlockPortable<true>(key, Words.Td, Bytes.InvS, in, out);
 }
 
 void EncryptPortable(const TAESExpandedKey& key, const std::uint8_t* in, std::uint8_t* out,
