@@ -4,6 +4,7 @@
 
 #include "addin/encrypt/AES.h"
 #include "addin/encrypt/CipherTestText.h"
+#include "addin/encrypt/OpenSslEcb.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -47,24 +48,11 @@ std::size_t KeyBytes(int keyBits) {
     return keyBits == 1 ? 24 : keyBits == 2 ? 32 : 16;
 }
 
-std::string OpenSslEcb(const std::string& key, const std::string& data, bool encrypt) {
+std::string OpenSslAes(const std::string& key, const std::string& data, bool encrypt) {
     const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
                                : key.size() == 24 ? EVP_aes_192_ecb()
                                                   : EVP_aes_256_ecb();
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
-                      nullptr, encrypt ? 1 : 0);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    std::string out(data.size() + 16, '\0');
-    int len = 0;
-    int fin = 0;
-    EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                     reinterpret_cast<const unsigned char*>(data.data()),
-                     static_cast<int>(data.size()));
-    EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &fin);
-    EVP_CIPHER_CTX_free(ctx);
-    out.resize(static_cast<std::size_t>(len + fin));
-    return out;
+    return OpenSslEcb::Crypt(cipher, key, data, encrypt);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,7 +114,7 @@ TEST(AESTest, AgreesWithOpenSsl) {
                 std::string padded = text;
                 padded.resize((n + 15) / 16 * 16, '\0');
                 const std::string expected = PrefixHex(static_cast<std::int64_t>(n)) +
-                                             ToHex(OpenSslEcb(material, padded, true));
+                                             ToHex(OpenSslAes(material, padded, true));
                 const std::string cipher = AES::EncryptString(text, key, keyBits);
                 ASSERT_EQ(cipher, expected);
                 ASSERT_EQ(AES::DecryptString(cipher, key, keyBits), text);
@@ -196,7 +184,7 @@ TBlock BlockEndingIn(unsigned char lastByte) {
     TBlock b;
     b.Cipher = FromHex("00112233445566778899AABBCCDDEE00");
     b.Cipher.back() = static_cast<char>(lastByte);
-    b.Plain = OpenSslEcb(b.Key, b.Cipher, false);
+    b.Plain = OpenSslAes(b.Key, b.Cipher, false);
     return b;
 }
 

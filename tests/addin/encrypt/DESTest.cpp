@@ -3,6 +3,7 @@
 
 #include "addin/encrypt/CipherTestText.h"
 #include "addin/encrypt/DES.h"
+#include "addin/encrypt/OpenSslEcb.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -123,20 +124,7 @@ public:
 
     // ECB without padding over data (a multiple of 8 bytes).
     std::string Crypt(const std::string& data, const std::string& key8, bool encrypt) const {
-        EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-        EVP_CipherInit_ex(ctx, Cipher, nullptr, reinterpret_cast<const unsigned char*>(key8.data()),
-                          nullptr, encrypt ? 1 : 0);
-        EVP_CIPHER_CTX_set_padding(ctx, 0);
-        std::string out(data.size() + 8, '\0');
-        int len = 0;
-        int fin = 0;
-        EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &len,
-                         reinterpret_cast<const unsigned char*>(data.data()),
-                         static_cast<int>(data.size()));
-        EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + len, &fin);
-        EVP_CIPHER_CTX_free(ctx);
-        out.resize(static_cast<std::size_t>(len + fin));
-        return out;
+        return OpenSslEcb::Crypt(Cipher, key8, data, encrypt);
     }
 
 private:
