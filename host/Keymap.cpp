@@ -72,11 +72,16 @@ bool TKeymap::HasBinding(int bindingIndex) const {
 }
 
 bool TKeymap::Dispatch(TShortCut key) {
-    // A procedure may change the keymap; walk a copy.
-    const std::vector<KeyEntry> candidates = FKeys;
+    // Every key typed passes here: copy only the entries bound to it, since a
+    // procedure may change the keymap while they run.
+    std::vector<KeyEntry> candidates;
+    for (const KeyEntry& entry : FKeys) {
+        if (entry.Keys.size() == 1 && entry.Keys.front() == key) {
+            candidates.push_back(entry);
+        }
+    }
     for (const KeyEntry& entry : candidates) {
-        if (entry.Keys.size() != 1 || entry.Keys.front() != key ||
-            !HasBinding(entry.BindingIndex)) {
+        if (!HasBinding(entry.BindingIndex)) {
             continue;
         }
         IPtr<IOTAKeyContext> context(new TKeyContext(FVersion, entry.Context));
