@@ -2,7 +2,7 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/Registry.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 #include "setup/CloseMark.h"

@@ -5,7 +5,7 @@
 
 #include "addin/core/BuildProfile.h"
 #include "platform/ota/ToolsAPI.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace IdeServices {
 

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace AES {
 

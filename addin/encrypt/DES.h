@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace DES {
 

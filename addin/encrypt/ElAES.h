@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 // Raised by the ECB routines for a buffer that is not a whole number of
 // blocks ("Invalid buffer size for decryption" / "... for encryption").

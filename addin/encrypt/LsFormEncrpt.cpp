@@ -38,31 +38,6 @@ bool IsBlank(const std::string& text) {
                        [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
-// Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
-// anything else gives `fallback`.
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const bool negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) {
-        ++at;
-    }
-    const bool hex = at != end && *at == '$';
-    if (hex) {
-        ++at;
-    }
-    std::uint64_t magnitude = 0;
-    const auto [stop, error] = std::from_chars(at, end, magnitude, hex ? 16 : 10);
-    const std::uint64_t limit = hex        ? std::numeric_limits<std::uint32_t>::max()
-                                : negative ? std::uint64_t{1} << 31
-                                           : std::numeric_limits<std::int32_t>::max();
-    if (at == end || error != std::errc() || stop != end || magnitude > limit) {
-        return fallback;
-    }
-    const auto bits = static_cast<std::uint32_t>(magnitude);
-    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
-}
-
 // 2 for the lead byte of a two-byte GBK character, else 1.
 std::size_t CharSize(const std::string& text, std::size_t at) {
     const auto byte = static_cast<unsigned char>(text[at]);
@@ -243,7 +218,7 @@ void TLsFrmEncrypt::Button1Click() {
             break;
         }
         case mCustom: {
-            CustomKey = static_cast<std::uint16_t>(StrToIntDef(key, kDefaultCustomKey));
+            CustomKey = static_cast<std::uint16_t>(SysUtils::StrToIntDef(key, kDefaultCustomKey));
             const std::string digits = std::to_string(CustomKey);
             Edit1->setText(FromAnsi(digits));
             const std::string cipher = LsStrEncrypt::Encrypt(plain, CustomKey);

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/winapi/CodePage.h"
-#include "platform/winapi/FileHandle.h"
+#include "platform/rtl/FileHandle.h"
 #include "platform/winapi/RegText.h"
 
 namespace HiveFile {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/RegHive.h"
 
 // The change could not be stored; the hive on disk is as it was.

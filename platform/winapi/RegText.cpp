@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace RegText {
 

@@ -1,6 +1,6 @@
 #include "platform/winapi/Registry.h"
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/RegText.h"

@@ -1,8 +1,8 @@
 #include "platform/xml/FileBytes.h"
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
-#include "platform/winapi/FileHandle.h"
+#include "platform/rtl/FileHandle.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // element whose element children are the tools, each with text attributes.
 // Texts (names, values, paths) are ANSI (GBK) bytes; a value ends at a NUL.
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <memory>
 #include <pugixml.hpp>

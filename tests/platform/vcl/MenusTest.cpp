@@ -1,6 +1,6 @@
 #include "platform/vcl/Menus.h"
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
 #include "support/TempHive.h"

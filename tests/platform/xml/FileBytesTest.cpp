@@ -2,7 +2,7 @@
 
 #include "RaisedMessage.h"
 #include "TemporaryFolder.h"
-#include "platform/vcl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,9 +1,8 @@
 #pragma once
 // Exceptions with ANSI (GBK) messages and the text helpers the units share.
-// Header-only: the cipher units need nothing else.
+// The base of every other layer: it needs nothing but the standard library.
 
-#include <cstdarg>
-#include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -38,20 +37,10 @@ LS_DECLARE_EXCEPTION(ERegistryException, Exception);
 namespace SysUtils {
 
 // printf-style formatting into a std::string (the texts are byte strings).
-inline std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-inline std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string result(size > 0 ? size : 0, '\0');
-    if (size > 0) {
-        std::vsnprintf(result.data(), result.size() + 1, format, args);
-    }
-    va_end(args);
-    return result;
-}
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
+// anything else gives `fallback`.
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
 
 }  // namespace SysUtils

@@ -1,0 +1,48 @@
+#include "platform/rtl/SysUtils.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+#include <limits>
+
+namespace SysUtils {
+
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string result(size > 0 ? size : 0, '\0');
+    if (size > 0) {
+        std::vsnprintf(result.data(), result.size() + 1, format, args);
+    }
+    va_end(args);
+    return result;
+}
+
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const bool negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) {
+        ++at;
+    }
+    const bool hex = at != end && *at == '$';
+    if (hex) {
+        ++at;
+    }
+    std::uint64_t magnitude = 0;
+    const auto [stop, error] = std::from_chars(at, end, magnitude, hex ? 16 : 10);
+    const std::uint64_t limit = hex        ? std::numeric_limits<std::uint32_t>::max()
+                                : negative ? std::uint64_t{1} << 31
+                                           : std::numeric_limits<std::int32_t>::max();
+    if (at == end || error != std::errc() || stop != end || magnitude > limit) {
+        return fallback;
+    }
+    const auto bits = static_cast<std::uint32_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+}
+
+}  // namespace SysUtils

@@ -1,0 +1,67 @@
+#include "platform/rtl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int32_t Fallback = -7;
+
+TEST(StrToIntDef, ReadsDecimalAndDollarHexWithin32BitsElseTheFallback) {
+    const struct {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {"1234", 1234},
+        {"+7", 7},
+        {"0", 0},
+        {"-1", -1},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$FF", 255},
+        {"$fF", 255},
+        {"-$1", -1},
+        {"+$10", 16},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"", Fallback},
+        {"abc", Fallback},
+        {"12x", Fallback},
+        {"5 ", Fallback},
+        {" 5", Fallback},
+        {"0x10", Fallback},
+        {"1e3", Fallback},
+        {"$", Fallback},
+        {"-", Fallback},
+        {"+", Fallback},
+        {"--1", Fallback},
+        {"+-1", Fallback},
+        {"$-1", Fallback},
+        {"$$1", Fallback},
+        {"2147483648", Fallback},
+        {"-2147483649", Fallback},
+        {"$100000000", Fallback},
+        {"99999999999999999999999", Fallback},
+        {"\xD6\xD0\xCE\xC4", Fallback},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SysUtils::StrToIntDef(c.text, Fallback), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(StrToIntDef, AnEmbeddedNulIsNotTheEnd) {
+    EXPECT_EQ(SysUtils::StrToIntDef(std::string("12\0"
+                                                "3",
+                                                4),
+                                    Fallback),
+              Fallback);
+}
+
+TEST(Format, FormatsAnyLengthAndKeepsBytes) {
+    EXPECT_EQ(SysUtils::Format("%s=%d", "\xC7\xE0", 42), "\xC7\xE0=42");
+    EXPECT_EQ(SysUtils::Format("%s", ""), "");
+    const std::string tail(5000, 'x');
+    EXPECT_EQ(SysUtils::Format("<%s>", tail.c_str()), "<" + tail + ">");
+}
+
+}  // namespace
