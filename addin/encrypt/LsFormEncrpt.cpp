@@ -4,6 +4,7 @@
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsStrEncrypt.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <charconv>
 #include <iterator>
 #include <limits>
 
@@ -31,12 +31,6 @@ constexpr std::size_t kMaxKeyBytes = 7;
 constexpr char kBackspace = '\b';
 // Delphi refuses a string literal of more than 255 characters.
 constexpr std::size_t kMaxLiteralElements = 255;
-
-// Empty once blanks and control characters are trimmed from both ends.
-bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
 
 // 2 for the lead byte of a two-byte GBK character, else 1.
 std::size_t CharSize(const std::string& text, std::size_t at) {
@@ -195,7 +189,7 @@ void TLsFrmEncrypt::ShowCipher(const std::string& cipher, const std::string& cod
 
 void TLsFrmEncrypt::Button1Click() {
     const std::string key = ToAnsi(Edit1->text());
-    if (IsBlank(key)) {
+    if (SysUtils::Trim(key).empty()) {
         return;
     }
     const std::string plain = ToAnsi(Edit2->text());
@@ -259,7 +253,7 @@ void TLsFrmEncrypt::Button2Click() {
 void TLsFrmEncrypt::Button3Click() {
     const QString codeLine = Edit4->text();
     const std::string ansiLine = ToAnsi(codeLine);
-    if (IsBlank(ansiLine)) {
+    if (SysUtils::Trim(ansiLine).empty()) {
         return;
     }
     QGuiApplication::clipboard()->setText(codeLine);

@@ -39,6 +39,9 @@ namespace SysUtils {
 // printf-style formatting into a std::string (the texts are byte strings).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Without the blanks and control characters at either end.
+std::string Trim(const std::string& text);
+
 // Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
 // anything else gives `fallback`.
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);

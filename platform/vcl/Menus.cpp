@@ -39,7 +39,11 @@ private:
 }  // namespace
 
 TMenuItem::TMenuItem() : FAction(new QAction(this)) {
-    connect(FAction, &QAction::triggered, this, Guard([this] { Click(); }));
+    connect(FAction, &QAction::triggered, this, Guard([this] {
+        // Qt toggles a checkable action itself; here only the handler does.
+        FAction->setChecked(FChecked);
+        Click();
+    }));
 }
 
 TMenuItem::~TMenuItem() {
@@ -65,6 +69,25 @@ void TMenuItem::SetCaption(const std::string& caption) {
 void TMenuItem::SetHint(const std::string& hint) {
     FHint = hint;
     FAction->setStatusTip(FromAnsi(hint));
+}
+
+void TMenuItem::SetChecked(bool checked) {
+    FChecked = checked;
+    FAction->setCheckable(true);
+    FAction->setChecked(checked);
+}
+
+bool TMenuItem::Visible() const {
+    return FAction->isVisible();
+}
+
+void TMenuItem::SetVisible(bool visible) {
+    FAction->setVisible(visible);
+}
+
+void TMenuItem::SetName(const QString& name) {
+    setObjectName(name);
+    FAction->setObjectName(name);
 }
 
 void TMenuItem::SetShortCut(TShortCut shortCut) {
@@ -140,6 +163,13 @@ void TMenuItem::HideChild(TMenuItem* item) {
     }
 }
 
+QMenu* TMenuItem::Menu() {
+    if (FMenu) {
+        SyncSubmenu();
+    }
+    return FMenu;
+}
+
 void TMenuItem::SyncSubmenu() {
     if (!FSubmenuStale) {
         return;
@@ -182,6 +212,18 @@ QString TreeText(const TMenuItem& parent) {
 }
 
 }  // namespace Menus
+
+TPopupMenu::TPopupMenu() : FItems(new TMenuItem()) {}
+
+TPopupMenu::~TPopupMenu() {
+    delete FItems;
+}
+
+void TPopupMenu::Popup(const QPoint& at) {
+    if (QMenu* menu = FItems->Menu()) {
+        menu->popup(at);
+    }
+}
 
 TMainMenu::TMainMenu(QMenuBar* bar) : FBar(bar), FItems(new TMenuBarItem(bar)) {}
 

@@ -18,6 +18,7 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+class QPoint;
 class QWidget;
 
 class TMenuItem : public QObject, public TObject {
@@ -37,6 +38,13 @@ public:
     // Shown beside the caption only: keys are bound by the host's keymap.
     TShortCut ShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut shortCut);
+    // A check mark beside the caption.
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool checked);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    // The designed name, also the Qt object name of the item and its action.
+    void SetName(const QString& name);
     const TNotifyEvent& OnClick() const { return FOnClick; }
     void SetOnClick(TNotifyEvent onClick) { FOnClick = std::move(onClick); }
 
@@ -52,6 +60,8 @@ public:
 
     void Click();
     QAction* Action() const { return FAction; }
+    // The Qt menu of the items below, up to date; nullptr without items.
+    QMenu* Menu();
 
 protected:
     // Shows a new child in Qt, or marks the submenu for its next showing.
@@ -66,6 +76,7 @@ private:
     std::string FHint;
     std::intptr_t FTag = 0;
     TShortCut FShortCut = 0;
+    bool FChecked = false;
     TNotifyEvent FOnClick;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
@@ -82,6 +93,22 @@ namespace Menus {
 QString TreeText(const TMenuItem& parent);
 
 }  // namespace Menus
+
+// A context menu: its items show in a Qt menu that pops up at a point.
+class TPopupMenu {
+public:
+    TPopupMenu();
+    ~TPopupMenu();
+    TPopupMenu(const TPopupMenu&) = delete;
+    TPopupMenu& operator=(const TPopupMenu&) = delete;
+
+    TMenuItem* Items() const { return FItems; }
+    // Shows the menu at a global position and returns at once.
+    void Popup(const QPoint& at);
+
+private:
+    TMenuItem* FItems;
+};
 
 // The main menu of a window; its top-level items are the bar's menus.
 class TMainMenu {

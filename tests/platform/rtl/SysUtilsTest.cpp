@@ -57,6 +57,25 @@ TEST(StrToIntDef, AnEmbeddedNulIsNotTheEnd) {
               Fallback);
 }
 
+TEST(Trim, DropsBlanksAndControlCharactersAtBothEndsOnly) {
+    const struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"\t\r\n", ""},
+        {"a", "a"},
+        {"  a b  ", "a b"},
+        {"\x01x\x1F", "x"},
+        {" /opt/\xC7\xE0 ", "/opt/\xC7\xE0"},
+        {"\xA1\xA1", "\xA1\xA1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SysUtils::Trim(c.text), c.trimmed) << '"' << c.text << '"';
+    }
+}
+
 TEST(Format, FormatsAnyLengthAndKeepsBytes) {
     EXPECT_EQ(SysUtils::Format("%s=%d", "\xC7\xE0", 42), "\xC7\xE0=42");
     EXPECT_EQ(SysUtils::Format("%s", ""), "");
