@@ -29,7 +29,7 @@ TIdeHost::TIdeHost(const THostOptions& options)
     FServices =
         IPtr<THostServices>(new THostServices(options.Version, FWindow->MainMenu(), FWindow.get()));
     FLoader = std::make_unique<TExpertLoader>(FServices->AsInterface());
-    FWindow->SetKeyHandler([this](TShortCut key) { return FServices->Keymap().Dispatch(key); });
+    FWindow->SetKeymap(&FServices->Keymap());
 }
 
 TIdeHost::~TIdeHost() {

@@ -71,6 +71,12 @@ bool TKeymap::HasBinding(int bindingIndex) const {
                        [&](const Binding& b) { return b.Index == bindingIndex; });
 }
 
+bool TKeymap::Binds(TShortCut key) const {
+    return std::any_of(FKeys.begin(), FKeys.end(), [&](const KeyEntry& entry) {
+        return entry.Keys.size() == 1 && entry.Keys.front() == key;
+    });
+}
+
 bool TKeymap::Dispatch(TShortCut key) {
     // Every key typed passes here: copy only the entries bound to it, since a
     // procedure may change the keymap while they run.

@@ -20,6 +20,8 @@ public:
     // Drops the binding's keys and its reference; an unknown index is ignored.
     void RemoveKeyboardBinding(int bindingIndex);
 
+    // True when a registered binding has bound the key.
+    bool Binds(TShortCut key) const;
     // True when a procedure handled the key.
     bool Dispatch(TShortCut key);
 

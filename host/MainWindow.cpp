@@ -1,5 +1,6 @@
 #include "host/MainWindow.h"
 
+#include "host/Keymap.h"
 #include "platform/vcl/KeyMap.h"
 
 #include <QApplication>
@@ -78,7 +79,8 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !FKeyHandler) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::ShortcutOverride) || !FKeymap) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -86,5 +88,17 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const TShortCut key = KeyMap::ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(event));
-    return key != 0 && FKeyHandler(key);
+    if (key == 0) {
+        return false;
+    }
+    if (press) {
+        return FKeymap->Dispatch(key);
+    }
+    // As in the IDE, the keymap comes before the menus' keys and mnemonics:
+    // claiming the override makes Qt deliver the key as a plain press.
+    if (FKeymap->Binds(key)) {
+        event->accept();
+        return true;
+    }
+    return false;
 }

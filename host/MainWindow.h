@@ -9,20 +9,19 @@
 #include <memory>
 
 class QPlainTextEdit;
+class TKeymap;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Offered every key pressed in the window; true consumes the key.
-    using KeyHandler = std::function<bool(TShortCut key)>;
-
     explicit TMainWindow(const QString& title);
     ~TMainWindow() override;
 
     TMainMenu* MainMenu() const { return FMainMenu.get(); }
     QPlainTextEdit* Editor() const { return FEditor; }
     TMenuItem* NewMenu() const { return FNewMenu; }
-    void SetKeyHandler(KeyHandler handler) { FKeyHandler = std::move(handler); }
+    // Offered every key pressed in the window before the menus see it; not owned.
+    void SetKeymap(TKeymap* keymap) { FKeymap = keymap; }
 
 signals:
     // The IDE ends with its main window, whatever else is still open.
@@ -39,5 +38,5 @@ private:
     std::unique_ptr<TMainMenu> FMainMenu;
     QPlainTextEdit* FEditor;
     TMenuItem* FNewMenu = nullptr;
-    KeyHandler FKeyHandler;
+    TKeymap* FKeymap = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "addin/core/BuildProfile.h"
 #include "addin/core/IdeServices.h"
 #include "addin/encrypt/LsFormEncrpt.h"
+#include "addin/outtools/LsFrmOutTools.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/CodePage.h"
@@ -97,11 +98,8 @@ void TLsToolMenu::LoadExternalTools() {
     FShortCutList->UnregisterBinding();
     for (int i = 0; i < root->NodeCount(); ++i) {
         TXmlNode* tool = root->Nodes(i);
-        auto* entry = new TMenuItem();
-        entry->SetCaption(tool->ReadAttributeString("ToolName"));
-        entry->SetHint(tool->ReadAttributeString("ToolPath"));
-        entry->SetTag(i);
-        entry->SetOnClick(RunToolHandler());
+        TMenuItem* entry = NewToolEntry(tool->ReadAttributeString("ToolName"),
+                                        tool->ReadAttributeString("ToolPath"), i);
         toolsItem->Add(entry);
         const std::string shortCutText = tool->ReadAttributeString("ShortCut", kNoShortCut);
         if (shortCutText != kNoShortCut) {
@@ -112,6 +110,58 @@ void TLsToolMenu::LoadExternalTools() {
     FShortCutList->RegisterBinding();
     FToolsItem = toolsItem.release();
     FRootItem->Add(FToolsItem);
+}
+
+TMenuItem* TLsToolMenu::NewToolEntry(const std::string& name, const std::string& path, int tag) {
+    auto* entry = new TMenuItem();
+    entry->SetCaption(name);
+    entry->SetHint(path);
+    entry->SetTag(tag);
+    entry->SetOnClick(RunToolHandler());
+    return entry;
+}
+
+TMenuItem* TLsToolMenu::AddToolEntry(const std::string& name, const std::string& path) {
+    if (!FToolsItem) {
+        FToolsItem = new TMenuItem();
+        FToolsItem->SetCaption("外壳工具");
+        FRootItem->Insert(1, FToolsItem);
+    }
+    TMenuItem* entry = NewToolEntry(name, path, FToolsItem->Count());
+    FToolsItem->Add(entry);
+    return entry;
+}
+
+void TLsToolMenu::UpdateToolEntry(int index, const std::string& name, TShortCut shortCut) {
+    TMenuItem* entry = FToolsItem->Items(index);
+    entry->SetCaption(name);
+    entry->SetShortCut(shortCut);
+}
+
+void TLsToolMenu::RemoveTool(int index) {
+    std::unique_ptr<TMenuItem> entry(FToolsItem->Items(index));
+    FToolsItem->Remove(entry.get());
+    // Tags stay the entries' indices, which RunTool reads.
+    for (int i = index; i < FToolsItem->Count(); ++i) {
+        FToolsItem->Items(i)->SetTag(i);
+    }
+    const TShortCut key = entry->ShortCut();
+    if (TLsShortCut* shortCut = key ? FShortCutList->Find(key, entry->Hint()) : nullptr) {
+        FShortCutList->Delete(shortCut);
+        // Another tool with the same key takes it over, as at a start.
+        for (int i = 0; i < FToolsItem->Count() && !FShortCutList->Find(key); ++i) {
+            if (FToolsItem->Items(i)->ShortCut() == key) {
+                AddShortCut(key, FToolsItem->Items(i)->Hint());
+            }
+        }
+    }
+    if (FToolsItem->Count() == 0) {
+        delete FToolsItem;
+        FToolsItem = nullptr;
+        FShortCutList->UnregisterBinding();
+        return;
+    }
+    RebindShortCuts();
 }
 
 void TLsToolMenu::RunTool(TObject* sender) {
@@ -134,7 +184,11 @@ void TLsToolMenu::ShowEncryptTool(TObject*) {
 }
 
 void TLsToolMenu::ShowOutToolsManager(TObject*) {
-    SayNotBuiltYet("外壳工具设置");
+    TFrmOutTools window;
+    window.FXml = FXml.get();
+    (FLargeIcons ? window.N6 : window.N5)->Click();
+    window.LoadToolList();
+    Forms::ShowModal(window);
 }
 
 void TLsToolMenu::ShowTranslator(TObject*) {

@@ -42,6 +42,13 @@ public:
 
     void RemoveMenu();
 
+    // The manager's changes to the tool entries, index for index with its
+    // rows. A new entry goes last, under a "外壳工具" made when it is the first.
+    TMenuItem* AddToolEntry(const std::string& name, const std::string& path);
+    void UpdateToolEntry(int index, const std::string& name, TShortCut shortCut);
+    // Takes the entry and its hotkey away; the submenu goes with the last one.
+    void RemoveTool(int index);
+
     // The configuration file beside the running program.
     static std::string ConfigFileName();
 
@@ -57,6 +64,7 @@ private:
     TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,
                         void (TLsToolMenu::*handler)(TObject*));
     TNotifyEvent RunToolHandler();
+    TMenuItem* NewToolEntry(const std::string& name, const std::string& path, int tag);
     void SayNotBuiltYet(const std::string& tool);
 };
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         std::filesystem::remove(TLsToolMenu::ConfigFileName());
         BorlandIDEServices = Services->AsInterface();
-        Window.SetKeyHandler([this](TShortCut key) { return Services->Keymap().Dispatch(key); });
+        Window.SetKeymap(&Services->Keymap());
     }
     void TearDown() override {
         delete ToolMenu;
