@@ -136,7 +136,7 @@ protected:
                     std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> key) {
         if (!file.empty()) {
             Dialogs::SetOpenDialogHook([file](TOpenDialog& open) {
-                open.FileName = file;
+                open.SetFileName(file);
                 return true;
             });
             QTest::mouseClick(dialog.Button1, Qt::LeftButton);

@@ -1,0 +1,189 @@
+// The external tools manager with many tools: opening it (the list with
+// every tool's icon) for 1,000 and 10,000 tools, and one add, one modify and
+// one delete with 10,000 tools beside saving the file alone, in one run.
+
+#include "addin/core/BuildProfile.h"
+#include "addin/core/LsToolsMenu.h"
+#include "addin/outtools/LsFrmModifyOutTools.h"
+#include "addin/outtools/LsFrmOutTools.h"
+#include "host/HostServices.h"
+#include "host/MainWindow.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ListView.h"
+#include "platform/xml/NativeXml.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Tool files as users have them: scripts, documents, system programs and a
+// few that are gone, each tool a file of its own.
+class ToolFiles {
+public:
+    explicit ToolFiles(int count) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench_tools-XXXXXX").string();
+        FFolder = ::mkdtemp(pattern.data());
+        TNativeXml xml("OutToolsCfg");
+        xml.Root()->WriteAttributeBool("ListViewStyleLarge", false);
+        const char* const programs[] = {"/bin/sh", "/usr/bin/env", "/usr/bin/cmake"};
+        for (int i = 0; i < count; ++i) {
+            std::string path = FFolder + "/tool" + std::to_string(i);
+            switch (i % 6) {
+            case 0:
+            case 1:
+                path += ".sh";
+                std::ofstream(path) << "#!/bin/sh\n";
+                ::chmod(path.c_str(), 0755);
+                break;
+            case 2:
+            case 3:
+                path += ".txt";
+                std::ofstream(path) << "notes\n";
+                break;
+            case 4:
+                path = programs[i % std::size(programs)];
+                break;
+            default:
+                path += ".gone";
+            }
+            TXmlNode* tool = xml.Root()->NodeNew("OutTools");
+            tool->WriteAttributeString("ToolName", "tool " + std::to_string(i));
+            tool->WriteAttributeString("ToolPath", path);
+            tool->WriteAttributeString("ShortCut", i % 3 == 0 ? "Ctrl+Alt+F" + std::to_string(i % 12 + 1) : "");
+        }
+        std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << xml.WriteToString();
+    }
+    ~ToolFiles() {
+        std::filesystem::remove_all(FFolder);
+        std::filesystem::remove(TLsToolMenu::ConfigFileName());
+    }
+    ToolFiles(const ToolFiles&) = delete;
+    ToolFiles& operator=(const ToolFiles&) = delete;
+
+private:
+    std::string FFolder;
+};
+
+// The add-in loaded into the host's real services with `count` tools.
+class LoadedAddin {
+public:
+    explicit LoadedAddin(int count) : FFiles(count) {
+        BorlandIDEServices = FServices->AsInterface();
+        LsToolsMenu::Initialize();
+        LsToolsMenu::InitWizard(FServices->AsInterface());
+    }
+    ~LoadedAddin() {
+        LsToolsMenu::Finalize();
+        BorlandIDEServices = nullptr;
+    }
+
+private:
+    ToolFiles FFiles;
+    TMainWindow FWindow{QStringLiteral("Host")};
+    IPtr<THostServices> FServices{
+        new THostServices(BuildProfile::kIdeVersion, FWindow.MainMenu(), &FWindow)};
+};
+
+void BM_OpenManager(benchmark::State& state) {
+    LoadedAddin addin(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TFrmOutTools manager;
+        manager.FXml = ToolMenu->FXml.get();
+        manager.LoadToolList();
+        benchmark::DoNotOptimize(manager.ListView1->Count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+constexpr int kManyTools = 10000;
+
+void BM_SaveFileAlone(benchmark::State& state) {
+    LoadedAddin addin(kManyTools);
+    for (auto _ : state) {
+        ToolMenu->FXml->SaveToFile(TLsToolMenu::ConfigFileName());
+    }
+}
+
+// The edit dialog answers at once: a new tool, or a new name and key.
+Forms::ShowModalHook AnswerDialogs(const std::string& file) {
+    return Forms::SetShowModalHook([file](QDialog& dialog) {
+        auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
+        if (edit.FAddMode) {
+            edit.Label3->setText(QString::fromStdString(file));
+        }
+        edit.Edit1->setText(QStringLiteral("changed"));
+        edit.FShortCutText = "Ctrl+Shift+Q";
+        return IDOK;
+    });
+}
+
+// One change with the manager open on 10,000 tools; what undoes it is not timed.
+void BM_AddTool(benchmark::State& state) {
+    LoadedAddin addin(kManyTools);
+    TFrmOutTools manager;
+    manager.FXml = ToolMenu->FXml.get();
+    manager.LoadToolList();
+    const Forms::ShowModalHook previous = AnswerDialogs("/bin/true");
+    for (auto _ : state) {
+        manager.N1Click();
+        state.PauseTiming();
+        manager.ListView1->SetSelected(manager.ListView1->Items(manager.ListView1->Count() - 1));
+        manager.N2Click();
+        state.ResumeTiming();
+    }
+    Forms::SetShowModalHook(previous);
+}
+
+void BM_ModifyTool(benchmark::State& state) {
+    LoadedAddin addin(kManyTools);
+    TFrmOutTools manager;
+    manager.FXml = ToolMenu->FXml.get();
+    manager.LoadToolList();
+    const Forms::ShowModalHook previous = AnswerDialogs({});
+    manager.ListView1->SetSelected(manager.ListView1->Items(kManyTools / 2));
+    for (auto _ : state) {
+        manager.N3Click();
+    }
+    Forms::SetShowModalHook(previous);
+}
+
+void BM_DeleteTool(benchmark::State& state) {
+    LoadedAddin addin(kManyTools);
+    TFrmOutTools manager;
+    manager.FXml = ToolMenu->FXml.get();
+    manager.LoadToolList();
+    const Forms::ShowModalHook previous = AnswerDialogs("/bin/true");
+    for (auto _ : state) {
+        manager.ListView1->SetSelected(manager.ListView1->Items(kManyTools / 2));
+        manager.N2Click();
+        state.PauseTiming();
+        manager.N1Click();
+        state.ResumeTiming();
+    }
+    Forms::SetShowModalHook(previous);
+}
+
+BENCHMARK(BM_OpenManager)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFileAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddTool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModifyTool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteTool)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
