@@ -27,9 +27,6 @@ public:
     TIdeHost(const TIdeHost&) = delete;
     TIdeHost& operator=(const TIdeHost&) = delete;
 
-    // The version's key, "Software\Borland\Delphi\7.0" or "Software\Borland\BDS\5.0".
-    static std::string VersionKey(IdeVersion version);
-
     // Creates the version key as an installed IDE has it, then loads every
     // expert named in its "Experts" key and on the command line.
     void Start();
