@@ -99,21 +99,18 @@ QString TIdeHost::MenuText() const {
     return Menus::TreeText(*FWindow->MainMenu()->Items());
 }
 
-bool TIdeHost::SaveScreenshot(const QString& fileName, const QString& menuCaption) {
+bool TIdeHost::SaveScreenshot(const QString& fileName) {
     FWindow->show();
     QApplication::processEvents();
-    QMenu* menu = nullptr;
-    QPoint menuAt;
-    for (QAction* action : FWindow->menuBar()->actions()) {
-        if (action->menu() && action->text() == menuCaption) {
-            menu = action->menu();
-            menuAt = FWindow->menuBar()->actionGeometry(action).bottomLeft();
-        }
-    }
+    // An expert's menu goes at the end of the bar.
+    const TMenuItem& bar = *FWindow->MainMenu()->Items();
+    QAction* last = bar.Count() > 0 ? bar.Items(bar.Count() - 1)->Action() : nullptr;
+    QMenu* menu = last ? last->menu() : nullptr;
     QPixmap window = FWindow->grab();
     if (!menu) {
         return window.save(fileName, "PNG");
     }
+    const QPoint menuAt = FWindow->menuBar()->actionGeometry(last).bottomLeft();
     menu->popup(FWindow->menuBar()->mapToGlobal(menuAt));
     QApplication::processEvents();
     const QPixmap popup = menu->grab();

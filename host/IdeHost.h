@@ -39,8 +39,8 @@ public:
 
     // The main menu tree, one item a line, two spaces a level, UTF-8.
     QString MenuText() const;
-    // The window with the first expert menu opened, as a PNG file.
-    bool SaveScreenshot(const QString& fileName, const QString& menuCaption);
+    // The window with the last menu of the main menu opened, as a PNG file.
+    bool SaveScreenshot(const QString& fileName);
 
 private:
     std::vector<std::string> RegisteredExperts() const;

@@ -34,7 +34,7 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
                                        QStringLiteral("Print the main menu tree and exit."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QStringLiteral("Write the window with the add-in menu open to this PNG and exit."),
+        QStringLiteral("Write the window with the last menu open to this PNG and exit."),
         QStringLiteral("file"));
     parser.addOptions({ide, expert, printMenu, screenshot});
     parser.process(app);
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.Screenshot.isEmpty()) {
-        return host.SaveScreenshot(options.Screenshot, QStringLiteral("青岚工具")) ? 0 : 1;
+        return host.SaveScreenshot(options.Screenshot) ? 0 : 1;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&host.Window(), &TMainWindow::Closed, &app, &QApplication::quit);

@@ -4,7 +4,10 @@
 #include "support/TempHive.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -107,6 +110,34 @@ TEST_P(IdeHostTest, ALibraryOfTheOtherVersionFailsCleanly) {
     ASSERT_EQ(Recorder.Errors.size(), 2u);
     EXPECT_EQ(Recorder.Errors[0].find("Interface not supported"), 0u);
     EXPECT_NE(Recorder.Errors[1].find(other.Release.LibraryFile()), std::string::npos);
+}
+
+// The screenshot of `host` shows the last menu of its bar open, and the
+// menu has this caption.
+void ExpectScreenshotWithLastMenuOpen(TIdeHost& host, const QString& file, const QString& caption) {
+    ASSERT_TRUE(host.SaveScreenshot(file));
+    const TMenuItem& bar = *host.Window().MainMenu()->Items();
+    const QAction* last = bar.Items(bar.Count() - 1)->Action();
+    ASSERT_EQ(last->text(), caption);
+    const QImage popup = last->menu()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = host.Window().mapFromGlobal(last->menu()->pos());
+    const QImage shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.copy(QRect(at, popup.size())), popup);
+}
+
+TEST_P(IdeHostTest, TheScreenshotOpensTheLastMenuOfTheBar) {
+    const Build& build = GetParam();
+    const QString file = QString::fromStdString(Hive.Folder() + "/shot.png");
+    {
+        TIdeHost host(Options(build.Version));
+        host.Start();
+        ExpectScreenshotWithLastMenuOpen(host, file, QStringLiteral("&Help"));
+    }
+    THostOptions options = Options(build.Version);
+    options.Experts = {LibraryPath(build)};
+    TIdeHost host(options);
+    host.Start();
+    ExpectScreenshotWithLastMenuOpen(host, file, QStringLiteral("青岚工具"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(IdeVersions::All),
