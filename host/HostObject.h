@@ -5,21 +5,5 @@
 
 #include "platform/ota/Interface.h"
 
-template <class First, class... Others>
-class THostObject : public TInterfacedObject, public First, public Others... {
-public:
-    explicit THostObject(IdeVersion version) : FVersion(version) {}
-
-    HRESULT QueryInterface(const GUID& iid, void** object) override {
-        return InterfaceTable::Query<First, Others...>(this, iid, FVersion, object);
-    }
-    std::int32_t AddRef() override { return IncRef(); }
-    std::int32_t Release() override { return DecRef(); }
-
-    IdeVersion Version() const { return FVersion; }
-    // The object as a plain IInterface, as handed to experts.
-    IInterface* AsInterface() { return static_cast<First*>(this); }
-
-private:
-    IdeVersion FVersion;
-};
+template <class... Interfaces>
+using THostObject = TInterfacedFor<TGivenVersion, Interfaces...>;

@@ -10,7 +10,10 @@ class TMainMenu;
 class THostServices : public THostObject<INTAServices, IOTAServices, IOTAKeyboardServices> {
 public:
     THostServices(IdeVersion version, TMainMenu* mainMenu, HWND mainWindow)
-        : THostObject(version), FMainMenu(mainMenu), FMainWindow(mainWindow), FKeymap(version) {}
+        : THostObject<INTAServices, IOTAServices, IOTAKeyboardServices>(version),
+          FMainMenu(mainMenu),
+          FMainWindow(mainWindow),
+          FKeymap(version) {}
 
     TMainMenu* GetMainMenu() override { return FMainMenu; }
     HWND GetParentHandle() override { return FMainWindow; }

@@ -1,8 +1,8 @@
 #include "host/IdeHost.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/Registry.h"
 
@@ -16,9 +16,7 @@
 namespace {
 
 QString TitleOf(IdeVersion version) {
-    return version == IdeVersion::D7
-               ? QStringLiteral("Delphi 7 - Project1")
-               : QStringLiteral("CodeGear Delphi for Microsoft Windows - Project1");
+    return QString::fromLatin1(IdeVersions::Of(version).Title) + QStringLiteral(" - Project1");
 }
 
 }  // namespace
@@ -36,15 +34,10 @@ TIdeHost::~TIdeHost() {
     Shutdown();
 }
 
-std::string TIdeHost::VersionKey(IdeVersion version) {
-    return version == IdeVersion::D7 ? "Software\\Borland\\Delphi\\7.0"
-                                     : "Software\\Borland\\BDS\\5.0";
-}
-
 std::vector<std::string> TIdeHost::RegisteredExperts() const {
     std::vector<std::string> paths;
     TRegistry registry;
-    if (registry.OpenKey(VersionKey(FOptions.Version) + "\\Experts", false)) {
+    if (registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.ExpertsKey(), false)) {
         for (const std::string& name : registry.GetValueNames()) {
             // Only string values name experts.
             try {
@@ -61,7 +54,7 @@ void TIdeHost::Start() {
     ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { AddWizard(wizard); });
     GuardedCall([this] {
         TRegistry registry;
-        registry.OpenKey(VersionKey(FOptions.Version), true);
+        registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.RegistryKey, true);
     });
     std::vector<std::string> experts;
     GuardedCall([&] { experts = RegisteredExperts(); });
@@ -106,21 +99,18 @@ QString TIdeHost::MenuText() const {
     return Menus::TreeText(*FWindow->MainMenu()->Items());
 }
 
-bool TIdeHost::SaveScreenshot(const QString& fileName, const QString& menuCaption) {
+bool TIdeHost::SaveScreenshot(const QString& fileName) {
     FWindow->show();
     QApplication::processEvents();
-    QMenu* menu = nullptr;
-    QPoint menuAt;
-    for (QAction* action : FWindow->menuBar()->actions()) {
-        if (action->menu() && action->text() == menuCaption) {
-            menu = action->menu();
-            menuAt = FWindow->menuBar()->actionGeometry(action).bottomLeft();
-        }
-    }
+    // An expert's menu goes at the end of the bar.
+    const TMenuItem& bar = *FWindow->MainMenu()->Items();
+    QAction* last = bar.Count() > 0 ? bar.Items(bar.Count() - 1)->Action() : nullptr;
+    QMenu* menu = last ? last->menu() : nullptr;
     QPixmap window = FWindow->grab();
     if (!menu) {
         return window.save(fileName, "PNG");
     }
+    const QPoint menuAt = FWindow->menuBar()->actionGeometry(last).bottomLeft();
     menu->popup(FWindow->menuBar()->mapToGlobal(menuAt));
     QApplication::processEvents();
     const QPixmap popup = menu->grab();

@@ -27,9 +27,6 @@ public:
     TIdeHost(const TIdeHost&) = delete;
     TIdeHost& operator=(const TIdeHost&) = delete;
 
-    // The version's key, "Software\Borland\Delphi\7.0" or "Software\Borland\BDS\5.0".
-    static std::string VersionKey(IdeVersion version);
-
     // Creates the version key as an installed IDE has it, then loads every
     // expert named in its "Experts" key and on the command line.
     void Start();
@@ -42,8 +39,8 @@ public:
 
     // The main menu tree, one item a line, two spaces a level, UTF-8.
     QString MenuText() const;
-    // The window with the first expert menu opened, as a PNG file.
-    bool SaveScreenshot(const QString& fileName, const QString& menuCaption);
+    // The window with the last menu of the main menu opened, as a PNG file.
+    bool SaveScreenshot(const QString& fileName);
 
 private:
     std::vector<std::string> RegisteredExperts() const;

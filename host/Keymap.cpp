@@ -8,7 +8,9 @@
 class TKeyBindingServices : public THostObject<IOTAKeyBindingServices> {
 public:
     TKeyBindingServices(IdeVersion version, TKeymap& keymap, int bindingIndex)
-        : THostObject(version), FKeymap(keymap), FBindingIndex(bindingIndex) {}
+        : THostObject<IOTAKeyBindingServices>(version),
+          FKeymap(keymap),
+          FBindingIndex(bindingIndex) {}
 
     bool AddKeyBinding(const TShortCut* keys, int keyCount, const TKeyBindingProc& keyProc,
                        void* context, int flags, const std::string&, const std::string&) override {
@@ -30,7 +32,8 @@ namespace {
 // Handed to a key procedure: gives back the context the key was bound with.
 class TKeyContext : public THostObject<IOTAKeyContext> {
 public:
-    TKeyContext(IdeVersion version, void* context) : THostObject(version), FContext(context) {}
+    TKeyContext(IdeVersion version, void* context)
+        : THostObject<IOTAKeyContext>(version), FContext(context) {}
     void* GetContext() override { return FContext; }
 
 private:

@@ -6,17 +6,27 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
+
+// "7 or 2007": the --ide values, for help and errors.
+QString IdeOptions() {
+    QStringList options;
+    for (const TIdeVersionInfo& info : IdeVersions::All) {
+        options << QString::fromLatin1(info.Option);
+    }
+    return options.join(QStringLiteral(" or "));
+}
 
 bool ParseOptions(const QApplication& app, THostOptions& options) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Loads IDE expert libraries into a host IDE."));
     parser.addHelpOption();
-    const QCommandLineOption ide(QStringLiteral("ide"),
-                                 QStringLiteral("The IDE to stand in for: 7 or 2007."),
-                                 QStringLiteral("version"), QStringLiteral("2007"));
+    const QCommandLineOption ide(
+        QStringLiteral("ide"), QStringLiteral("The IDE to stand in for: %1.").arg(IdeOptions()),
+        QStringLiteral("version"), QString::fromLatin1(IdeVersions::Of(options.Version).Option));
     const QCommandLineOption expert(QStringLiteral("expert"),
                                     QStringLiteral("Load this expert library as well."),
                                     QStringLiteral("path"));
@@ -24,20 +34,17 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
                                        QStringLiteral("Print the main menu tree and exit."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
-        QStringLiteral("Write the window with the add-in menu open to this PNG and exit."),
+        QStringLiteral("Write the window with the last menu open to this PNG and exit."),
         QStringLiteral("file"));
     parser.addOptions({ide, expert, printMenu, screenshot});
     parser.process(app);
 
-    const QString version = parser.value(ide);
-    if (version == QStringLiteral("7")) {
-        options.Version = IdeVersion::D7;
-    } else if (version == QStringLiteral("2007")) {
-        options.Version = IdeVersion::D2007;
-    } else {
-        std::fprintf(stderr, "idehost: --ide takes 7 or 2007\n");
+    const TIdeVersionInfo* version = IdeVersions::FromOption(parser.value(ide).toStdString());
+    if (!version) {
+        std::fprintf(stderr, "idehost: --ide takes %s\n", IdeOptions().toUtf8().constData());
         return false;
     }
+    options.Version = version->Version;
     for (const QString& path : parser.values(expert)) {
         options.Experts.push_back(ToAnsi(path));
     }
@@ -69,7 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.Screenshot.isEmpty()) {
-        return host.SaveScreenshot(options.Screenshot, QStringLiteral("青岚工具")) ? 0 : 1;
+        return host.SaveScreenshot(options.Screenshot) ? 0 : 1;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&host.Window(), &TMainWindow::Closed, &app, &QApplication::quit);

@@ -8,12 +8,11 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
-#include <algorithm>
 #include <filesystem>
 #include <utility>
 
-#include "platform/vcl/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 #include "setup/CloseMark.h"
@@ -129,13 +128,11 @@ void TForm1::FormCreate() {
     FRegistry = std::make_unique<TRegistry>();
     FFoundList.clear();
     std::string caption = kListCaption;
-    for (const TKnownIde& ide : KnownIdes) {
-        const bool present = std::ranges::all_of(
-            ide.PresenceKeys, [this](const std::string& key) { return FRegistry->KeyExists(key); });
-        if (!present) {
+    for (const TIdeRelease& ide : KnownIdes) {
+        if (!FRegistry->KeyExists(ide.RegistryKey)) {
             continue;
         }
-        caption += kListIndent + ide.ListEntry;
+        caption += kListIndent + std::string(ide.Name);
         Label1->setText(FromAnsi(caption));
         FFoundList.push_back(&ide);
         if (IsRegistered(ide)) {
@@ -145,23 +142,23 @@ void TForm1::FormCreate() {
     RzButton1->setEnabled(!FFoundList.empty());
 }
 
-bool TForm1::IsRegistered(const TKnownIde& ide) {
+bool TForm1::IsRegistered(const TIdeRelease& ide) {
     TKeyCloser closer(*FRegistry);
-    return FRegistry->OpenKey(ide.ExpertsKey, false) && FRegistry->ValueExists(ide.ValueName);
+    return FRegistry->OpenKey(ide.ExpertsKey(), false) && FRegistry->ValueExists(ide.Library);
 }
 
 void TForm1::RzButton1Click() {
     const bool registering = ToAnsi(RzButton1->text()) == kRegisterCaption;
     std::string changed;
     std::string missing;
-    for (const TKnownIde* ide : FFoundList) {
+    for (const TIdeRelease* ide : FFoundList) {
         // The IDE would fail at its next start on a path that leads nowhere.
         if (registering && !LibraryExists(*ide)) {
-            missing += ide->ListEntry + " 未安装：缺少 " + LibraryPath(*ide) + "\r\n";
+            missing += std::string(ide->Name) + " 未安装：缺少 " + LibraryPath(*ide) + "\r\n";
             continue;
         }
         ChangeExpertsValue(*ide, registering);
-        changed += ide->ListEntry + "\r\n";
+        changed += std::string(ide->Name) + "\r\n";
     }
     if (!registering) {
         RzButton1->setText(FromAnsi(kRegisterCaption));
@@ -178,24 +175,23 @@ void TForm1::RzButton1Click() {
                 MB_OK | (missing.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
-void TForm1::ChangeExpertsValue(const TKnownIde& ide, bool registering) {
+void TForm1::ChangeExpertsValue(const TIdeRelease& ide, bool registering) {
     TKeyCloser closer(*FRegistry);
     // A key that cannot be opened or created shows as the write's failure.
-    FRegistry->OpenKey(ide.ExpertsKey, true);
+    FRegistry->OpenKey(ide.ExpertsKey(), true);
     if (registering) {
-        FRegistry->WriteString(ide.ValueName, LibraryPath(ide));
-    } else if (FRegistry->ValueExists(ide.ValueName) && !FRegistry->DeleteValue(ide.ValueName)) {
+        FRegistry->WriteString(ide.Library, LibraryPath(ide));
+    } else if (FRegistry->ValueExists(ide.Library) && !FRegistry->DeleteValue(ide.Library)) {
         // Otherwise the box would report a removal while the IDE still loads the add-in.
-        throw ERegistryException(
-            SysUtils::Format("Failed to delete value '%s'", ide.ValueName.c_str()));
+        throw ERegistryException(SysUtils::Format("Failed to delete value '%s'", ide.Library));
     }
 }
 
-std::string TForm1::LibraryPath(const TKnownIde& ide) const {
-    return FLibraryFolder + ide.LibraryFile;
+std::string TForm1::LibraryPath(const TIdeRelease& ide) const {
+    return FLibraryFolder + ide.LibraryFile();
 }
 
-bool TForm1::LibraryExists(const TKnownIde& ide) const {
+bool TForm1::LibraryExists(const TIdeRelease& ide) const {
     std::error_code error;
     return std::filesystem::is_regular_file(CodePage::AnsiToUtf8(LibraryPath(ide)), error);
 }

@@ -48,12 +48,12 @@ protected:
 
 private:
     void CreateControls();
-    bool IsRegistered(const TKnownIde& ide);
-    void ChangeExpertsValue(const TKnownIde& ide, bool registering);
-    std::string LibraryPath(const TKnownIde& ide) const;
-    bool LibraryExists(const TKnownIde& ide) const;
+    bool IsRegistered(const TIdeRelease& ide);
+    void ChangeExpertsValue(const TIdeRelease& ide, bool registering);
+    std::string LibraryPath(const TIdeRelease& ide) const;
+    bool LibraryExists(const TIdeRelease& ide) const;
 
     std::string FLibraryFolder;
     std::unique_ptr<TRegistry> FRegistry;
-    std::vector<const TKnownIde*> FFoundList;
+    std::vector<const TIdeRelease*> FFoundList;
 };

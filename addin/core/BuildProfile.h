@@ -2,7 +2,7 @@
 // Everything that differs between the Delphi 7 and the Delphi 2007 build of
 // the add-in. No other file tests which build it is.
 
-#include "platform/ota/Guid.h"
+#include "platform/ota/IdeVersions.h"
 
 namespace BuildProfile {
 

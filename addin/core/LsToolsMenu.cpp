@@ -4,6 +4,7 @@
 #include "addin/core/IdeServices.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
+#include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/CodePage.h"
@@ -22,7 +23,11 @@ namespace {
 constexpr const char* kConfigFile = "OutToolsCfg.cfg";
 constexpr const char* kRootName = "OutToolsCfg";
 constexpr const char* kNoShortCut = "无";
-constexpr const char* kActiveXKey = "Software\\Borland\\BDS\\5.0\\Type Library";
+
+// Where the Delphi 2007 IDE looks whether its ActiveX Control wizard is on.
+std::string ActiveXKey() {
+    return std::string(IdeVersions::Of(IdeVersion::D2007).Release.RegistryKey) + "\\Type Library";
+}
 
 void ShowInfo(HWND owner, const std::string& text) {
     MessageBoxA(owner, text.c_str(), "消息", MB_OK | MB_ICONINFORMATION);
@@ -197,7 +202,7 @@ void TLsToolMenu::ShowTranslator(TObject*) {
 
 void TLsToolMenu::EnableActiveXWizard(TObject*) {
     TRegistry registry;
-    if (registry.OpenKey(kActiveXKey, true)) {
+    if (registry.OpenKey(ActiveXKey(), true)) {
         registry.WriteString("ActiveXWizard", "True");
         ShowInfo(FParentHandle, "向导注册成功！请重启IDE");
     }

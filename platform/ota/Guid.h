@@ -2,6 +2,8 @@
 // Interface identifiers, written in the registry text form
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" and parsed at compile time.
 
+#include "platform/ota/IdeVersions.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
@@ -60,10 +62,6 @@ inline std::string GuidToString(const GUID& guid) {
                   guid.D4[5], guid.D4[6], guid.D4[7]);
     return text;
 }
-
-// The IDE versions whose interfaces the add-in is built against. Some
-// interfaces changed their identifier between them.
-enum class IdeVersion { D7, D2007 };
 
 // An interface's identifier in each IDE version, and its name for errors.
 struct InterfaceId {

@@ -20,6 +20,7 @@
 using HRESULT = std::int32_t;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
+constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 
 struct IInterface {
     static constexpr InterfaceId IID{"IInterface", "{00000000-0000-0000-C000-000000000046}"};
@@ -101,6 +102,9 @@ constexpr bool Names(const GUID& iid, IdeVersion version) {
 // them that answers `iid` gives the pointer.
 template <class... Interfaces, class Self>
 HRESULT Query(Self* self, const GUID& iid, IdeVersion version, void** object) {
+    if (!object) {
+        return E_POINTER;
+    }
     *object = nullptr;
     ((Names<Interfaces>(iid, version) && (*object = static_cast<Interfaces*>(self))) || ...);
     if (!*object) {
@@ -134,14 +138,39 @@ private:
     std::atomic<std::int32_t> FRefCount{0};
 };
 
-// Implements IInterface for Interfaces..., answering the identifiers of
-// the given IDE version.
-template <IdeVersion Version, class... Interfaces>
-class TInterfaced : public TInterfacedObject, public Interfaces... {
+// Where an object's IDE version comes from: the add-in is built for one...
+template <IdeVersion V>
+struct TBuiltVersion {
+    static constexpr IdeVersion Version() { return V; }
+};
+
+// ...and the host learns its own at start.
+class TGivenVersion {
 public:
+    explicit TGivenVersion(IdeVersion version) : FVersion(version) {}
+    IdeVersion Version() const { return FVersion; }
+
+private:
+    IdeVersion FVersion;
+};
+
+// Implements IInterface for First, Others..., answering the identifiers of
+// the version VersionOf gives; constructed with VersionOf's arguments.
+template <class VersionOf, class First, class... Others>
+class TInterfacedFor : public TInterfacedObject, public VersionOf, public First, public Others... {
+public:
+    using VersionOf::VersionOf;
+
     HRESULT QueryInterface(const GUID& iid, void** object) override {
-        return InterfaceTable::Query<Interfaces...>(this, iid, Version, object);
+        return InterfaceTable::Query<First, Others...>(this, iid, this->Version(), object);
     }
     std::int32_t AddRef() override { return IncRef(); }
     std::int32_t Release() override { return DecRef(); }
+
+    // The object as a plain IInterface, as handed across the library boundary.
+    IInterface* AsInterface() { return static_cast<First*>(this); }
 };
+
+// An add-in object: its version is fixed by the build.
+template <IdeVersion Version, class... Interfaces>
+using TInterfaced = TInterfacedFor<TBuiltVersion<Version>, Interfaces...>;

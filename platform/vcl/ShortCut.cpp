@@ -1,5 +1,7 @@
 #include "platform/vcl/ShortCut.h"
 
+#include "platform/vcl/VirtualKeys.h"
+
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -50,46 +52,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// Names of the virtual-key codes; the layout-dependent ones as a US
-// keyboard names them. Codes without a name stay empty.
+// Names by virtual-key code; empty for a code without one.
 std::array<std::string, 256> MakeKeyNames() {
     std::array<std::string, 256> names;
-    names[0x08] = "BkSp";
-    names[0x09] = "Tab";
-    names[0x0D] = "Enter";
-    names[0x1B] = "Esc";
-    names[0x20] = "Space";
-    names[0x21] = "PgUp";
-    names[0x22] = "PgDn";
-    names[0x23] = "End";
-    names[0x24] = "Home";
-    names[0x25] = "Left";
-    names[0x26] = "Up";
-    names[0x27] = "Right";
-    names[0x28] = "Down";
-    names[0x2D] = "Ins";
-    names[0x2E] = "Del";
-    for (int digit = 0; digit <= 9; ++digit) {
-        names[0x30 + digit] = std::string(1, static_cast<char>('0' + digit));
-        names[0x60 + digit] = names[0x30 + digit];
+    for (const TVirtualKey& key : VirtualKeys::Rows()) {
+        names[key.Code] = key.Name;
     }
-    for (int letter = 0; letter < 26; ++letter) {
-        names[0x41 + letter] = std::string(1, static_cast<char>('A' + letter));
-    }
-    for (int number = 1; number <= 24; ++number) {
-        names[0x70 + number - 1] = "F" + std::to_string(number);
-    }
-    names[0xBA] = ";";
-    names[0xBB] = "=";
-    names[0xBC] = ",";
-    names[0xBD] = "-";
-    names[0xBE] = ".";
-    names[0xBF] = "/";
-    names[0xC0] = "`";
-    names[0xDB] = "[";
-    names[0xDC] = "\\";
-    names[0xDD] = "]";
-    names[0xDE] = "'";
     return names;
 }
 
@@ -102,10 +70,9 @@ const std::array<std::string, 256>& KeyNames() {
 // keyboard's digit and never the keypad's.
 std::unordered_map<std::string, TShortCut> MakeKeyCodes() {
     std::unordered_map<std::string, TShortCut> codes;
-    const auto& names = KeyNames();
-    for (TShortCut code = 0x08; code < names.size(); ++code) {
-        if (!names[code].empty()) {
-            codes.emplace(ToLowerAscii(names[code]), code);
+    for (const TVirtualKey& key : VirtualKeys::Rows()) {
+        if (!key.Name.empty()) {
+            codes.emplace(ToLowerAscii(key.Name), static_cast<TShortCut>(key.Code));
         }
     }
     return codes;

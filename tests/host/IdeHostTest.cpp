@@ -4,29 +4,32 @@
 #include "support/TempHive.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
+#include <QImage>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <ostream>
 
+// Test output names the version; found by argument-dependent lookup, so
+// outside the unnamed namespace.
+static void PrintTo(const TIdeVersionInfo& build, std::ostream* os) {
+    *os << build.Release.Name;
+}
+
 namespace {
 
 const std::string kBin = LS_BIN_DIR;
 
-struct Build {
-    IdeVersion Version;
-    const char* Library;
-    const char* Key;
-};
-void PrintTo(const Build& build, std::ostream* os) {
-    *os << build.Library;
-}
+// One build of the add-in, and the IDE version it is for.
+using Build = TIdeVersionInfo;
 
-const Build kBuilds[] = {
-    {IdeVersion::D7, "LsIDETools_7.so", "Software\\Borland\\Delphi\\7.0\\Experts"},
-    {IdeVersion::D2007, "LsIDETools_2007.so", "Software\\Borland\\BDS\\5.0\\Experts"},
-};
+// The library of a build, beside the host.
+std::string LibraryPath(const Build& build) {
+    return kBin + "/" + build.Release.LibraryFile();
+}
 
 class IdeHostTest : public testing::TestWithParam<Build> {
 protected:
@@ -47,7 +50,7 @@ protected:
 
 TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
     const Build& build = GetParam();
-    Register(build.Key, "LsIDETools", kBin + "/" + build.Library);
+    Register(build.Release.ExpertsKey(), "LsIDETools", LibraryPath(build));
     TIdeHost host(Options(build.Version));
     const QString hostMenu = host.MenuText();
     host.Start();
@@ -65,7 +68,7 @@ TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
 TEST_P(IdeHostTest, ShutdownClosesTheExpertsWindowsBeforeUnloadingThem) {
     const Build& build = GetParam();
     THostOptions options = Options(build.Version);
-    options.Experts = {kBin + "/" + build.Library};
+    options.Experts = {LibraryPath(build)};
     TIdeHost host(options);
     host.Start();
     QSignalSpy closed(&host.Window(), &TMainWindow::Closed);
@@ -90,14 +93,15 @@ TEST_P(IdeHostTest, TheStartCreatesTheVersionKey) {
     TIdeHost host(Options(build.Version));
     host.Start();
     TRegistry registry;
-    EXPECT_TRUE(registry.KeyExists(TIdeHost::VersionKey(build.Version)));
+    EXPECT_TRUE(registry.KeyExists(build.Release.RegistryKey));
 }
 
 TEST_P(IdeHostTest, ALibraryOfTheOtherVersionFailsCleanly) {
     const Build& build = GetParam();
-    const Build& other = build.Version == IdeVersion::D7 ? kBuilds[1] : kBuilds[0];
+    const Build& other =
+        IdeVersions::Of(build.Version == IdeVersion::D7 ? IdeVersion::D2007 : IdeVersion::D7);
     THostOptions options = Options(build.Version);
-    options.Experts = {kBin + "/" + other.Library};
+    options.Experts = {LibraryPath(other)};
     TIdeHost host(options);
     const QString hostMenu = host.MenuText();
     host.Start();
@@ -105,12 +109,39 @@ TEST_P(IdeHostTest, ALibraryOfTheOtherVersionFailsCleanly) {
     EXPECT_EQ(host.MenuText(), hostMenu);
     ASSERT_EQ(Recorder.Errors.size(), 2u);
     EXPECT_EQ(Recorder.Errors[0].find("Interface not supported"), 0u);
-    EXPECT_NE(Recorder.Errors[1].find(other.Library), std::string::npos);
+    EXPECT_NE(Recorder.Errors[1].find(other.Release.LibraryFile()), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(kBuilds), [](const auto& info) {
-    return info.param.Version == IdeVersion::D7 ? "Delphi7" : "Delphi2007";
-});
+// The screenshot of `host` shows the last menu of its bar open, and the
+// menu has this caption.
+void ExpectScreenshotWithLastMenuOpen(TIdeHost& host, const QString& file, const QString& caption) {
+    ASSERT_TRUE(host.SaveScreenshot(file));
+    const TMenuItem& bar = *host.Window().MainMenu()->Items();
+    const QAction* last = bar.Items(bar.Count() - 1)->Action();
+    ASSERT_EQ(last->text(), caption);
+    const QImage popup = last->menu()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = host.Window().mapFromGlobal(last->menu()->pos());
+    const QImage shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.copy(QRect(at, popup.size())), popup);
+}
+
+TEST_P(IdeHostTest, TheScreenshotOpensTheLastMenuOfTheBar) {
+    const Build& build = GetParam();
+    const QString file = QString::fromStdString(Hive.Folder() + "/shot.png");
+    {
+        TIdeHost host(Options(build.Version));
+        host.Start();
+        ExpectScreenshotWithLastMenuOpen(host, file, QStringLiteral("&Help"));
+    }
+    THostOptions options = Options(build.Version);
+    options.Experts = {LibraryPath(build)};
+    TIdeHost host(options);
+    host.Start();
+    ExpectScreenshotWithLastMenuOpen(host, file, QStringLiteral("青岚工具"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(IdeVersions::All),
+                         [](const auto& info) { return std::string(info.param.Release.Name); });
 
 TEST(ExpertLoaderTest, ExpertsThatFailAreReportedAndSkipped) {
     struct Case {
@@ -137,14 +168,12 @@ TEST(ExpertLoaderTest, ExpertsThatFailAreReportedAndSkipped) {
 
 TEST(IdeHostProgramTest, PrintMenuShowsTheAddinMenuOfEachBuild) {
     TempHive hive;
-    for (const Build& build : kBuilds) {
+    for (const Build& build : IdeVersions::All) {
         QProcess host;
         host.setProgram(QString::fromStdString(kBin + "/idehost"));
-        host.setArguments(
-            {QStringLiteral("--ide"),
-             build.Version == IdeVersion::D7 ? QStringLiteral("7") : QStringLiteral("2007"),
-             QStringLiteral("--expert"), QString::fromStdString(kBin + "/" + build.Library),
-             QStringLiteral("--print-menu")});
+        host.setArguments({QStringLiteral("--ide"), QString::fromLatin1(build.Option),
+                           QStringLiteral("--expert"), QString::fromStdString(LibraryPath(build)),
+                           QStringLiteral("--print-menu")});
         host.start();
         ASSERT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), 0);

@@ -10,16 +10,17 @@
 #include <string>
 
 #include "platform/winapi/Registry.h"
+#include "setup/KnownIdes.h"
 #include "support/TempHive.h"
 
 // The version keys the IDEs leave when installed, and their "Experts" keys.
 namespace IdeKeys {
-inline const std::string D2010 = "Software\\CodeGear\\BDS\\7.0";
-inline const std::string D2007 = "Software\\Borland\\BDS\\5.0";
-inline const std::string D7 = "Software\\Borland\\Delphi\\7.0";
-inline const std::string D2010Experts = D2010 + "\\Experts";
-inline const std::string D2007Experts = D2007 + "\\Experts";
-inline const std::string D7Experts = D7 + "\\Experts";
+inline const std::string D2010 = kDelphi2010.RegistryKey;
+inline const std::string D2007 = IdeVersions::Of(IdeVersion::D2007).Release.RegistryKey;
+inline const std::string D7 = IdeVersions::Of(IdeVersion::D7).Release.RegistryKey;
+inline const std::string D2010Experts = kDelphi2010.ExpertsKey();
+inline const std::string D2007Experts = IdeVersions::Of(IdeVersion::D2007).Release.ExpertsKey();
+inline const std::string D7Experts = IdeVersions::Of(IdeVersion::D7).Release.ExpertsKey();
 }  // namespace IdeKeys
 
 class SetUpScene {
@@ -37,8 +38,8 @@ public:
     const std::string& Libraries() const { return FLibraries; }
     void AddLibrary(const std::string& file) const { std::ofstream(FLibraries + file) << "ELF"; }
     void AddAllLibraries() const {
-        for (const char* file : {"LsIDETools_2010.so", "LsIDETools_2007.so", "LsIDETools_7.so"}) {
-            AddLibrary(file);
+        for (const TIdeRelease& ide : KnownIdes) {
+            AddLibrary(ide.LibraryFile());
         }
     }
 

@@ -146,7 +146,9 @@ TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {
         EXPECT_EQ(box.Type, MB_OK | MB_ICONINFORMATION);
     }
     TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey("Software\\Borland\\BDS\\5.0\\Type Library", false));
+    ASSERT_TRUE(registry.OpenKey(
+        std::string(IdeVersions::Of(IdeVersion::D2007).Release.RegistryKey) + "\\Type Library",
+        false));
     EXPECT_EQ(registry.ReadString("ActiveXWizard"), "True");
 }
 

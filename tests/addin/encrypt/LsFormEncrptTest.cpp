@@ -457,9 +457,9 @@ TEST(LsFrmEncryptWindow, ScreenshotAfterEncryption) {
     form.Button2->click();
     form.show();
     QApplication::processEvents();
-    const char* file = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "LsFrmEncrypt_2007.png"
-                                                                      : "LsFrmEncrypt_7.png";
-    EXPECT_TRUE(form.grab().save(QLatin1String(file), "PNG"));
+    const QString file = QStringLiteral("LsFrmEncrypt_%1.png")
+                             .arg(QLatin1String(IdeVersions::Of(BuildProfile::kIdeVersion).Option));
+    EXPECT_TRUE(form.grab().save(file, "PNG"));
 }
 
 }  // namespace

@@ -46,6 +46,26 @@ TEST(InterfaceTest, AnswersItsInterfacesAndTheirAncestorsOnly) {
     EXPECT_EQ(object, nullptr);
 }
 
+// A host object: its version is given when it is made.
+class KeyContext : public TInterfacedFor<TGivenVersion, IOTAKeyContext> {
+public:
+    KeyContext() : TInterfacedFor(IdeVersion::D2007) {}
+    void* GetContext() override { return nullptr; }
+};
+
+TEST(InterfaceTest, AQueryWithoutAPlaceForTheAnswerIsRefused) {
+    bool freed = false;
+    IPtr<IInterface> addinObject((new Binding(freed))->AsInterface());
+    IPtr<IInterface> hostObject((new KeyContext)->AsInterface());
+    for (const auto& [object, iid] : {std::pair{addinObject.get(), IOTAKeyboardBinding::IID.D7},
+                                      std::pair{hostObject.get(), IOTAKeyContext::IID.D2007}}) {
+        EXPECT_EQ(object->QueryInterface(iid, nullptr), E_POINTER);
+        // No reference was handed out: the one held is the last.
+        EXPECT_EQ(object->AddRef(), 2);
+        object->Release();
+    }
+}
+
 TEST(InterfaceTest, IdentifiersDifferBetweenVersionsWhereTheyChanged) {
     static_assert(INTAServices::IID.D7 != INTAServices::IID.D2007);
     static_assert(IOTAKeyboardServices::IID.D7 == IOTAKeyboardServices::IID.D2007);
