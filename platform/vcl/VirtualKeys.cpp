@@ -12,6 +12,10 @@ std::vector<TVirtualKey> MakeRows() {
         {0x08, "BkSp", Qt::Key_Backspace},
         {0x09, "Tab", Qt::Key_Tab, false, {Qt::Key_Backtab}},
         {0x0D, "Enter", Qt::Key_Return, false, {Qt::Key_Enter}},
+        // These and the keypad's operators as Windows names them on a US
+        // keyboard, so that every key a hotkey field records has a text.
+        {0x13, "Pause", Qt::Key_Pause},
+        {0x14, "Caps Lock", Qt::Key_CapsLock},
         {0x1B, "Esc", Qt::Key_Escape},
         {0x20, "Space", Qt::Key_Space},
         {0x21, "PgUp", Qt::Key_PageUp},
@@ -22,14 +26,16 @@ std::vector<TVirtualKey> MakeRows() {
         {0x26, "Up", Qt::Key_Up},
         {0x27, "Right", Qt::Key_Right},
         {0x28, "Down", Qt::Key_Down},
+        {0x2C, "Prnt Scrn", Qt::Key_Print},
         {0x2D, "Ins", Qt::Key_Insert},
         {0x2E, "Del", Qt::Key_Delete},
-        // The keypad's operators have no name in shortcut texts.
-        {0x6A, "", Qt::Key_Asterisk, kKeypad},
-        {0x6B, "", Qt::Key_Plus, kKeypad},
-        {0x6D, "", Qt::Key_Minus, kKeypad},
-        {0x6E, "", Qt::Key_Period, kKeypad},
-        {0x6F, "", Qt::Key_Slash, kKeypad},
+        {0x6A, "Num *", Qt::Key_Asterisk, kKeypad},
+        {0x6B, "Num +", Qt::Key_Plus, kKeypad},
+        {0x6D, "Num -", Qt::Key_Minus, kKeypad},
+        {0x6E, "Num Del", Qt::Key_Period, kKeypad},
+        {0x6F, "Num /", Qt::Key_Slash, kKeypad},
+        {0x90, "Num Lock", Qt::Key_NumLock},
+        {0x91, "Scroll Lock", Qt::Key_ScrollLock},
         // The symbol keys as a US keyboard names them, and their shifted symbols.
         {0xBA, ";", Qt::Key_Semicolon, false, {Qt::Key_Colon}},
         {0xBB, "=", Qt::Key_Equal, false, {Qt::Key_Plus}},

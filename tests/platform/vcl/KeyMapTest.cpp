@@ -1,5 +1,8 @@
 #include "platform/vcl/KeyMap.h"
 
+#include "platform/vcl/ShortCut.h"
+#include "platform/vcl/VirtualKeys.h"
+
 #include <gtest/gtest.h>
 #include <QKeyEvent>
 
@@ -152,6 +155,30 @@ TEST(KeyMap, EveryMappedShortCutReadsBackFromItsKeyPress) {
             }
             EXPECT_EQ(FromPress(sequence[0].key(), sequence[0].keyboardModifiers()), shortCut)
                 << std::hex << shortCut;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A key a hotkey field records must survive the configuration file: its
+// text is never empty and reads back as the same key (a keypad digit as the
+// main keyboard's, which the text form cannot tell apart).
+TEST(KeyMap, EveryKeyThatAPressGivesHasATextThatReadsBack) {
+    for (const TVirtualKey& row : VirtualKeys::Rows()) {
+        std::vector<std::pair<Qt::Key, bool>> presses{{row.QtKey, row.Keypad}};
+        for (const Qt::Key other : row.AlsoReadFrom) {
+            presses.emplace_back(other, false);
+        }
+        for (const auto& [qtKey, keypad] : presses) {
+            const int code = KeyMap::VirtualKeyFromQtKey(qtKey, keypad);
+            const auto shortCut = static_cast<TShortCut>(scCtrl | code);
+            const std::string text = Menus::ShortCutToText(shortCut);
+            ASSERT_FALSE(text.empty()) << std::hex << qtKey;
+            const bool keypadDigit = code >= 0x60 && code <= 0x69;
+            EXPECT_EQ(Menus::TextToShortCut(text), shortCut - (keypadDigit ? 0x30 : 0)) << text;
         }
     }
 }

@@ -34,12 +34,22 @@ TEST(ShortCutToText, NamesKeysAndModifiers) {
         {0x0039, "9"},
         {0x0041, "A"},
         {0x005A, "Z"},
+        {0x0013, "Pause"},
+        {0x0014, "Caps Lock"},
+        {0x002C, "Prnt Scrn"},
         {0x0060, "0"},
         {0x0065, "5"},
         {0x0069, "9"},
         {0x0070, "F1"},
         {0x0079, "F10"},
+        {0x006A, "Num *"},
+        {0x006B, "Num +"},
+        {0x006D, "Num -"},
+        {0x006E, "Num Del"},
+        {0x006F, "Num /"},
         {0x0087, "F24"},
+        {0x0090, "Num Lock"},
+        {0x0091, "Scroll Lock"},
         {0x00BA, ";"},
         {0x00BB, "="},
         {0x00BC, ","},
@@ -63,8 +73,8 @@ TEST(ShortCutToText, NamesKeysAndModifiers) {
 }
 
 TEST(ShortCutToText, KeyWithoutNameGivesEmptyText) {
-    for (const int key : {0x00, 0x01, 0x07, 0x0A, 0x10, 0x11, 0x12, 0x14, 0x2C, 0x3A, 0x40,
-                          0x5B, 0x6A, 0x6F, 0x88, 0x90, 0xB9, 0xC1, 0xDA, 0xDF, 0xFF}) {
+    for (const int key : {0x00, 0x01, 0x07, 0x0A, 0x10, 0x11, 0x12, 0x15, 0x2B, 0x3A, 0x40,
+                          0x5B, 0x6C, 0x88, 0x92, 0xB9, 0xC1, 0xDA, 0xDF, 0xFF}) {
         for (const int modifiers : {0, scShift | 0, scCtrl | scAlt}) {
             const auto shortCut = static_cast<TShortCut>(key | modifiers);
             EXPECT_EQ(ShortCutToText(shortCut), "") << std::hex << shortCut;
@@ -90,6 +100,9 @@ TEST(TextToShortCut, ReadsPrefixesInAnyOrderAndCase) {
         {0x0087, "f24"},
         {0x00DC, "\\"},
         {0x00DE, "'"},
+        {scCtrl | 0x006B, "Ctrl+Num +"},
+        {scAlt | 0x006E, "alt+num del"},
+        {0x0014, "CAPS LOCK"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextToShortCut(c.text), c.shortCut) << c.text;
