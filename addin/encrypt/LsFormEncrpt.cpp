@@ -4,6 +4,7 @@
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsStrEncrypt.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
@@ -21,6 +22,10 @@
 #include <charconv>
 #include <iterator>
 #include <limits>
+
+using Controls::Place;
+using Controls::PlaceButton;
+using Controls::PlaceLabel;
 
 namespace {
 
@@ -103,29 +108,6 @@ bool TypesCharacter(const QKeyEvent& event) {
     const int key = event.key();
     return !event.text().isEmpty() && key != Qt::Key_Delete && key != Qt::Key_Tab &&
            key != Qt::Key_Backtab;
-}
-
-template <class Control>
-Control* Place(QWidget* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new Control(form);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QLabel* PlaceLabel(QWidget* form, const char* name, const char* text, int left, int top, int width,
-                   int height) {
-    auto* label = Place<QLabel>(form, name, left, top, width, height);
-    label->setText(FromAnsi(text));
-    return label;
-}
-
-QPushButton* PlaceButton(QWidget* form, const char* name, const char* text, int left, int top,
-                         int width, int height) {
-    auto* button = Place<QPushButton>(form, name, left, top, width, height);
-    button->setText(FromAnsi(text));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLineEdit* PlaceEdit(QWidget* form, const char* name, int left, int top, int width, int height) {
