@@ -4,7 +4,9 @@
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsStrEncrypt.h"
+#include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
@@ -22,6 +24,10 @@
 #include <iterator>
 #include <limits>
 
+using Controls::Place;
+using Controls::PlaceButton;
+using Controls::PlaceLabel;
+
 namespace {
 
 enum TMethod { mDES, mAES, mBase64, mCustom };
@@ -31,12 +37,6 @@ constexpr std::size_t kMaxKeyBytes = 7;
 constexpr char kBackspace = '\b';
 // Delphi refuses a string literal of more than 255 characters.
 constexpr std::size_t kMaxLiteralElements = 255;
-
-// 2 for the lead byte of a two-byte GBK character, else 1.
-std::size_t CharSize(const std::string& text, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    return byte >= 0x81 && byte <= 0xFE && at + 1 < text.size() ? 2 : 1;
-}
 
 // A Pascal string constant whose value is exactly `text`: quotes doubled,
 // control characters as #nn outside the quotes (a line break inside them
@@ -53,7 +53,7 @@ std::string PascalLiteral(const std::string& text) {
         }
     };
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = CharSize(text, at);
+        const std::size_t size = AnsiText::CharSize(text, at);
         if (elements + size > kMaxLiteralElements) {
             closeQuote();
             literal += '+';
@@ -97,29 +97,6 @@ bool TypesCharacter(const QKeyEvent& event) {
     const int key = event.key();
     return !event.text().isEmpty() && key != Qt::Key_Delete && key != Qt::Key_Tab &&
            key != Qt::Key_Backtab;
-}
-
-template <class Control>
-Control* Place(QWidget* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new Control(form);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QLabel* PlaceLabel(QWidget* form, const char* name, const char* text, int left, int top, int width,
-                   int height) {
-    auto* label = Place<QLabel>(form, name, left, top, width, height);
-    label->setText(FromAnsi(text));
-    return label;
-}
-
-QPushButton* PlaceButton(QWidget* form, const char* name, const char* text, int left, int top,
-                         int width, int height) {
-    auto* button = Place<QPushButton>(form, name, left, top, width, height);
-    button->setText(FromAnsi(text));
-    button->setAutoDefault(false);
-    return button;
 }
 
 QLineEdit* PlaceEdit(QWidget* form, const char* name, int left, int top, int width, int height) {

@@ -23,7 +23,7 @@ std::string Format(const char* format, ...) {
     return result;
 }
 
-std::string Trim(const std::string& text) {
+std::string Trim(std::string_view text) {
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     const auto first = std::find_if_not(text.begin(), text.end(), blank);
     const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();

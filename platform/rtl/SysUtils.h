@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // Thrown in one library and caught in another: keep type identity visible.
@@ -40,7 +41,7 @@ namespace SysUtils {
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Without the blanks and control characters at either end.
-std::string Trim(const std::string& text);
+std::string Trim(std::string_view text);
 
 // Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
 // anything else gives `fallback`.

@@ -59,8 +59,8 @@ TEST(StrToIntDef, AnEmbeddedNulIsNotTheEnd) {
 
 TEST(Trim, DropsBlanksAndControlCharactersAtBothEndsOnly) {
     const struct {
-        const char* text;
-        const char* trimmed;
+        std::string text;
+        std::string trimmed;
     } cases[] = {
         {"", ""},
         {"   ", ""},
@@ -70,6 +70,7 @@ TEST(Trim, DropsBlanksAndControlCharactersAtBothEndsOnly) {
         {"\x01x\x1F", "x"},
         {" /opt/\xC7\xE0 ", "/opt/\xC7\xE0"},
         {"\xA1\xA1", "\xA1\xA1"},
+        {std::string("\0x\x1f", 3), "x"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SysUtils::Trim(c.text), c.trimmed) << '"' << c.text << '"';

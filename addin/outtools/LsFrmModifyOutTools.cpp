@@ -1,0 +1,191 @@
+#include "addin/outtools/LsFrmModifyOutTools.h"
+
+#include "platform/rtl/AnsiText.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/HotKey.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/MessageBox.h"
+#include "platform/xml/NativeXml.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+using Controls::Place;
+using Controls::PlaceButton;
+
+namespace {
+
+constexpr int kClientWidth = 240;
+constexpr int kDesignedClientHeight = 181;
+// Room for the key owner's line under the buttons.
+constexpr int kKeyOwnerLineHeight = 16;
+
+// The folder ends at the last "/", as it ends at the last "\" on Windows; a
+// trail byte of GBK is never "/".
+std::string ExtractFileName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Paths compare without the blanks around them and without regard to the
+// case of ASCII letters, as Windows file names do.
+std::string ComparablePath(const std::string& path) {
+    return AnsiText::LowerAscii(SysUtils::Trim(path));
+}
+
+template <class T>
+T& Required(T* object, const char* what) {
+    if (object == nullptr) {
+        throw Exception(std::string(what) + " is not set");
+    }
+    return *object;
+}
+
+// Labels size themselves to their text, one line of Tahoma 8 point.
+QLabel* PlaceLineLabel(QWidget* parent, const char* name, const char* text, int left, int top,
+                       int width) {
+    return Controls::PlaceLabel(parent, name, text, left, top, width, 13);
+}
+
+QFont PixelFont(const char* family, int pixelSize) {
+    QFont font(FromAnsi(family));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace
+
+TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(FromAnsi("外壳修改"));
+    setFixedSize(kClientWidth, kDesignedClientHeight + kKeyOwnerLineHeight);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    move(desktop.center() - rect().center());
+    // Tahoma 8 point at 96 dots an inch.
+    setFont(PixelFont("Tahoma", 11));
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TFrmModifyOutTools::CreateControls() {
+    // Created in the designed tab order, which Qt's focus chain follows:
+    // setTabOrder cannot place the panel, as it takes no focus.
+    Edit1 = Place<QLineEdit>(this, "Edit1", 52, 86, 179, 21);
+    Panel1 = Place<QFrame>(this, "Panel1", 4, 25, 227, 54);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const QRect inside = Panel1->contentsRect();
+    Label3 =
+        Place<QLabel>(Panel1, "Label3", inside.x(), inside.y(), inside.width(), inside.height());
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setWordWrap(true);
+    Button1 = PlaceButton(this, "Button1", "选择", 108, 4, 34, 19);
+    Button1->setFont(PixelFont("宋体", 12));
+    BtnOk = PlaceButton(this, "BtnOk", "确定", 20, 146, 75, 25);
+    BtnCancel = PlaceButton(this, "BtnCancel", "取消", 140, 146, 75, 25);
+    HotKey1 = Place<THotKey>(this, "HotKey1", 52, 115, 178, 19);
+
+    Label2 = PlaceLineLabel(this, "Label2", "指定外壳文件路径", 8, 8, 105);
+    Label1 = PlaceLineLabel(this, "Label1", "名称", 8, 89, 33);
+    Label4 = PlaceLineLabel(this, "Label4", "快捷键", 10, 119, 36);
+    LabelKeyOwner = PlaceLineLabel(this, "LabelKeyOwner", "", 8, kDesignedClientHeight, 224);
+    LabelKeyOwner->setTextFormat(Qt::PlainText);
+    QPalette warning = LabelKeyOwner->palette();
+    warning.setColor(QPalette::WindowText, Qt::darkRed);
+    LabelKeyOwner->setPalette(warning);
+
+    Edit1->setFocus();
+}
+
+void TFrmModifyOutTools::ConnectHandlers() {
+    connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
+    connect(HotKey1, &THotKey::Exited, this, Guard([this] { HotKey1Exit(); }));
+    connect(HotKey1, &THotKey::Changed, this, Guard([this] { ShowKeyOwner(); }));
+    connect(BtnOk, &QPushButton::clicked, this, Guard([this] { BtnOkClick(); }));
+    connect(BtnCancel, &QPushButton::clicked, this, Guard([this] { reject(); }));
+}
+
+void TFrmModifyOutTools::FormCreate() {
+    FAddMode = false;
+}
+
+void TFrmModifyOutTools::Button1Click() {
+    TOpenDialog dialog(this);
+    dialog.SetFilter("可执行文件|*.exe|所有文件(*.*)|*.*");
+    dialog.SetFilterIndex(1);
+    if (!dialog.Execute() || dialog.FileName().empty()) {
+        return;
+    }
+    Label3->setText(FromAnsi(dialog.FileName()));
+    Edit1->setText(FromAnsi(ExtractFileName(dialog.FileName())));
+}
+
+void TFrmModifyOutTools::HotKey1Exit() {
+    FShortCutText = Menus::ShortCutToText(HotKey1->HotKey());
+}
+
+void TFrmModifyOutTools::BtnOkClick() {
+    // The field may never have been left, or never entered at all.
+    HotKey1Exit();
+    if (Label3->text().isEmpty()) {
+        Dialogs::ShowMessage("请指定一个外壳文件");
+        if (Button1->isEnabled()) {
+            Button1->setFocus();
+        }
+        return;
+    }
+    if (FAddMode) {
+        if (!SayIfConfigured()) {
+            done(IDOK);
+        }
+        return;
+    }
+    TXmlNode& node = Required(FNode, "FNode");
+    node.WriteAttributeString("ToolName", ToAnsi(Edit1->text()));
+    node.WriteAttributeString("ShortCut", FShortCutText);
+    done(IDOK);
+}
+
+bool TFrmModifyOutTools::SayIfConfigured() {
+    const TXmlNode& root = *Required(FXml, "FXml").Root();
+    const std::string path = ComparablePath(ToAnsi(Label3->text()));
+    bool configured = false;
+    for (int i = 0; i < root.NodeCount(); ++i) {
+        if (ComparablePath(root.Nodes(i)->ReadAttributeString("ToolPath")) == path) {
+            configured = true;
+            MessageBoxA(this, "添加的外壳工具已经存在", "消息", MB_OK | MB_ICONINFORMATION);
+        }
+    }
+    return configured;
+}
+
+void TFrmModifyOutTools::ShowKeyOwner() {
+    const TShortCut key = HotKey1->HotKey();
+    const std::string owner = key != 0 && FindKeyOwner ? FindKeyOwner(key) : std::string();
+    if (owner.empty()) {
+        LabelKeyOwner->clear();
+        LabelKeyOwner->setToolTip(QString());
+        return;
+    }
+    const QString text = FromAnsi("快捷键已被" + owner + "使用");
+    LabelKeyOwner->setText(
+        LabelKeyOwner->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelKeyOwner->width()));
+    LabelKeyOwner->setToolTip(text);
+}
+
+void TFrmModifyOutTools::reject() {
+    done(IDCANCEL);
+}
+
+void TFrmModifyOutTools::showEvent(QShowEvent* event) {
+    // The manager may fill the field and the finder in either order.
+    GuardedCall([this] { ShowKeyOwner(); });
+    QDialog::showEvent(event);
+}

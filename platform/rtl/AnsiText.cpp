@@ -1,0 +1,21 @@
+#include "platform/rtl/AnsiText.h"
+
+namespace AnsiText {
+
+std::size_t CharSize(std::string_view text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte >= 0x81 && byte <= 0xFE && at + 1 < text.size() ? 2 : 1;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (std::size_t at = 0; at < lower.size(); at += CharSize(lower, at)) {
+        char& c = lower[at];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+}  // namespace AnsiText

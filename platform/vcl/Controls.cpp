@@ -1,0 +1,25 @@
+#include "platform/vcl/Controls.h"
+
+#include "platform/winapi/CodePage.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace Controls {
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const char* text, int left, int top,
+                   int width, int height) {
+    auto* label = Place<QLabel>(parent, name, left, top, width, height);
+    label->setText(FromAnsi(text));
+    return label;
+}
+
+QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                         int width, int height) {
+    auto* button = Place<QPushButton>(parent, name, left, top, width, height);
+    button->setText(FromAnsi(text));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace Controls

@@ -1,0 +1,29 @@
+#pragma once
+// Controls placed as the form designer placed them: at a fixed position and
+// size, under their designed name, which is also their Qt object name.
+// Texts are ANSI.
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Controls {
+
+template <class Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const char* name, const char* text, int left, int top,
+                   int width, int height);
+
+// Like a Windows button, it is not pressed by Enter elsewhere in the dialog.
+QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, int left, int top,
+                         int width, int height);
+
+}  // namespace Controls

@@ -1,0 +1,51 @@
+#pragma once
+// The file-open dialog and the plain message dialog of the class library.
+// Tests pick the file through a hook; the dialog itself is shown through
+// Forms::ShowModal, so a test may also drive the real one.
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+class TOpenDialog {
+public:
+    explicit TOpenDialog(QWidget* owner = nullptr) : FOwner(owner) {}
+
+    QWidget* Owner() const { return FOwner; }
+
+    // "description|masks|…" (see FileFilter.h).
+    const std::string& Filter() const { return FFilter; }
+    void SetFilter(std::string filter) { FFilter = std::move(filter); }
+    // 1 for the first choice: the one shown first, and after Execute the one
+    // the user left selected.
+    int FilterIndex() const { return FFilterIndex; }
+    void SetFilterIndex(int index) { FFilterIndex = index; }
+    // Full ANSI path of the chosen file; one set beforehand is offered.
+    const std::string& FileName() const { return FFileName; }
+    void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
+
+    // True when the user chose a file.
+    bool Execute();
+
+private:
+    QWidget* FOwner;
+    std::string FFilter;
+    int FFilterIndex = 1;
+    std::string FFileName;
+};
+
+namespace Dialogs {
+
+// Stands in for the person in front of the dialog: sets FileName (and may
+// set FilterIndex) and returns what Execute returns.
+using OpenDialogHook = std::function<bool(TOpenDialog& dialog)>;
+
+// Returns the hook that was in place.
+OpenDialogHook SetOpenDialogHook(OpenDialogHook hook);
+
+// An ANSI text in a box with an OK button, no icon and the application's
+// title as caption, over the active window.
+void ShowMessage(const std::string& text);
+
+}  // namespace Dialogs

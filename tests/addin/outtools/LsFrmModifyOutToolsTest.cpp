@@ -1,0 +1,505 @@
+// The external tool edit dialog, driven as a person drives it: mouse clicks
+// and key presses on the shown dialog. The file-open dialog answers through
+// its hook and message boxes are recorded, so nothing waits on a window.
+
+#include "addin/core/BuildProfile.h"
+#include "addin/outtools/LsFrmModifyOutTools.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/HotKey.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/xml/NativeXml.h"
+#include "support/MessageBoxRecorder.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers Alt = Qt::AltModifier;
+
+std::string Config(const std::string& tools) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+           "<OutToolsCfg ListViewStyleLarge=\"False\">" +
+           tools + "</OutToolsCfg>\n";
+}
+
+std::string Text(const QWidget* control) {
+    return ToAnsi(control->property("text").toString());
+}
+
+void Show(QDialog& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+}
+
+void Click(QWidget* control) {
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = None) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Replaces the text of the focused field, as typing over a selection does.
+void TypeOver(const char* ascii) {
+    Press(Qt::Key_A, Ctrl);
+    QTest::keyClicks(QApplication::focusWidget(), QLatin1String(ascii));
+}
+
+struct OpenedDialog {
+    QWidget* Owner;
+    std::string Filter;
+    int FilterIndex;
+};
+
+class FrmModifyOutToolsTest : public testing::Test {
+protected:
+    FrmModifyOutToolsTest() {
+        FPreviousHook = Dialogs::SetOpenDialogHook([this](TOpenDialog& dialog) {
+            Opened.push_back({dialog.Owner(), dialog.Filter(), dialog.FilterIndex()});
+            if (!Picked) {
+                return false;
+            }
+            dialog.SetFileName(*Picked);
+            return true;
+        });
+        FTitle = Application->Title();
+        Application->SetTitle("Delphi 7");
+    }
+    ~FrmModifyOutToolsTest() override {
+        Dialogs::SetOpenDialogHook(FPreviousHook);
+        Forms::SetShowModalHook(nullptr);
+        Application->SetTitle(FTitle);
+    }
+
+    // The manager's way to add: the document for the duplicate check.
+    void AddMode(TFrmModifyOutTools& form) {
+        form.FAddMode = true;
+        form.FXml = &Xml;
+    }
+    // The manager's way to modify the first tool of the document.
+    void ModifyMode(const std::string& path, const std::string& name, const std::string& keyText) {
+        Form.FNode = Xml.Root()->Nodes(0);
+        Form.Button1->setEnabled(false);
+        Form.Label3->setText(FromAnsi(path));
+        Form.Edit1->setText(FromAnsi(name));
+        Form.HotKey1->SetHotKey(Menus::TextToShortCut(keyText));
+    }
+    void Pick(const std::string& path) {
+        Picked = path;
+        Click(Form.Button1);
+    }
+
+    MessageBoxRecorder Recorder;
+    // The file the person picks in the file-open dialog; none: cancelled.
+    std::optional<std::string> Picked;
+    std::vector<OpenedDialog> Opened;
+    TNativeXml Xml{"OutToolsCfg"};
+    TFrmModifyOutTools Form;
+
+private:
+    Dialogs::OpenDialogHook FPreviousHook;
+    std::string FTitle;
+};
+
+TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
+    // Labels size themselves to their text: only a designed width is checked.
+    const struct {
+        const char* Name;
+        QRect Geometry;
+        const char* Text;
+    } controls[] = {
+        {"Label2", {8, 8, 105, 0}, "指定外壳文件路径"},
+        {"Button1", {108, 4, 34, 19}, "选择"},
+        {"Panel1", {4, 25, 227, 54}, nullptr},
+        {"Label1", {8, 89, 33, 0}, "名称"},
+        {"Edit1", {52, 86, 179, 21}, ""},
+        {"Label4", {10, 119, 0, 0}, "快捷键"},
+        {"HotKey1", {52, 115, 178, 19}, ""},
+        {"BtnOk", {20, 146, 75, 25}, "确定"},
+        {"BtnCancel", {140, 146, 75, 25}, "取消"},
+    };
+    for (const auto& c : controls) {
+        const auto* control = Form.findChild<QWidget*>(QLatin1String(c.Name));
+        ASSERT_NE(control, nullptr) << c.Name;
+        EXPECT_EQ(control->parentWidget(), &Form) << c.Name;
+        EXPECT_EQ(control->pos(), c.Geometry.topLeft()) << c.Name;
+        if (c.Geometry.width() > 0) {
+            EXPECT_EQ(control->width(), c.Geometry.width()) << c.Name;
+        }
+        if (c.Geometry.height() > 0) {
+            EXPECT_EQ(control->height(), c.Geometry.height()) << c.Name;
+        }
+        if (c.Text != nullptr) {
+            EXPECT_EQ(Text(control), c.Text) << c.Name;
+        }
+    }
+    EXPECT_EQ(ToAnsi(Form.windowTitle()), "外壳修改");
+    EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
+    EXPECT_EQ(Form.width(), 240);
+    // The designed 181 pixels and the key owner's line below the buttons.
+    EXPECT_EQ(Form.LabelKeyOwner->y(), 181);
+    EXPECT_GE(Form.height(), Form.LabelKeyOwner->geometry().bottom() + 1);
+    EXPECT_EQ(Form.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(Form.font().pixelSize(), 11);
+    EXPECT_EQ(ToAnsi(Form.Button1->font().family()), "宋体");
+    EXPECT_EQ(Form.Button1->font().pixelSize(), 12);
+    EXPECT_EQ(Form.Panel1->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(Form.Label3->parentWidget(), Form.Panel1);
+    EXPECT_EQ(Form.Label3->geometry(), Form.Panel1->contentsRect());
+    EXPECT_TRUE(Form.Label3->wordWrap());
+    EXPECT_EQ(Text(Form.Label3), "");
+    EXPECT_EQ(Form.HotKey1->HotKey(), 0);
+    const QPoint desktopCentre = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((Form.geometry().center() - desktopCentre).manhattanLength(), 1);
+}
+
+TEST_F(FrmModifyOutToolsTest, StartsInModifyModeWithNothingChosen) {
+    EXPECT_FALSE(Form.FAddMode);
+    EXPECT_EQ(Form.FXml, nullptr);
+    EXPECT_EQ(Form.FNode, nullptr);
+    EXPECT_EQ(Form.FShortCutText, "");
+}
+
+TEST_F(FrmModifyOutToolsTest, TabOrderFollowsTheDesignAndStartsAtTheName) {
+    const std::vector<std::string> designed = {"Edit1", "Panel1",    "Button1",
+                                               "BtnOk", "BtnCancel", "HotKey1"};
+    std::vector<std::string> order;
+    QWidget* widget = Form.Edit1;
+    do {
+        const std::string name = widget->objectName().toStdString();
+        if (std::find(designed.begin(), designed.end(), name) != designed.end()) {
+            order.push_back(name);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Form.Edit1);
+    EXPECT_EQ(order, designed);
+
+    Show(Form);
+    EXPECT_EQ(QApplication::focusWidget(), Form.Edit1);
+    // The panel takes no focus: Tab goes from the name to the button.
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form.Button1);
+}
+
+TEST_F(FrmModifyOutToolsTest, ChoosingAFileShowsItsPathAndNamesTheToolAfterIt) {
+    Show(Form);
+    Pick("/opt/工具/记事本.exe");
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].Owner, &Form);
+    EXPECT_EQ(Opened[0].Filter, "可执行文件|*.exe|所有文件(*.*)|*.*");
+    EXPECT_EQ(Opened[0].FilterIndex, 1);
+    EXPECT_EQ(Text(Form.Label3), "/opt/工具/记事本.exe");
+    EXPECT_EQ(Text(Form.Edit1), "记事本.exe");
+
+    // A typed name is replaced when another file is picked.
+    Click(Form.Edit1);
+    TypeOver("Editor");
+    Pick("/usr/bin/vi");
+    EXPECT_EQ(Text(Form.Label3), "/usr/bin/vi");
+    EXPECT_EQ(Text(Form.Edit1), "vi");
+}
+
+TEST_F(FrmModifyOutToolsTest, NoFileChosenChangesNothing) {
+    Form.Label3->setText(QStringLiteral("/a/b"));
+    Form.Edit1->setText(QStringLiteral("name"));
+    Show(Form);
+    for (const std::optional<std::string>& answer : {std::optional<std::string>(), {""}}) {
+        Picked = answer;
+        Click(Form.Button1);
+        EXPECT_EQ(Text(Form.Label3), "/a/b");
+        EXPECT_EQ(Text(Form.Edit1), "name");
+    }
+    EXPECT_EQ(Opened.size(), 2u);
+}
+
+TEST_F(FrmModifyOutToolsTest, NameTypedAfterPickingIsTheResult) {
+    AddMode(Form);
+    Show(Form);
+    Pick("/usr/bin/gvim");
+    Click(Form.Edit1);
+    TypeOver("Editor");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Text(Form.Edit1), "Editor");
+    EXPECT_EQ(Text(Form.Label3), "/usr/bin/gvim");
+}
+
+TEST_F(FrmModifyOutToolsTest, OkWithoutFileSaysSoAndFocusesTheChooseButton) {
+    AddMode(Form);
+    Show(Form);
+    Click(Form.Edit1);
+    TypeOver("x");
+    Click(Form.BtnOk);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(Recorder.Boxes[0].Text, "请指定一个外壳文件");
+    EXPECT_EQ(Recorder.Boxes[0].Caption, "Delphi 7");
+    EXPECT_EQ(Recorder.Boxes[0].Type, MB_OK);
+    EXPECT_EQ(QApplication::focusWidget(), Form.Button1);
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_EQ(Form.result(), 0);
+}
+
+TEST_F(FrmModifyOutToolsTest, OkWithoutFileLeavesTheFocusWhenChoosingIsDisabled) {
+    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
+    ModifyMode("", "A", "");
+    Show(Form);
+    Click(Form.BtnOk);
+    EXPECT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), Form.BtnOk);
+    EXPECT_TRUE(Form.isVisible());
+}
+
+// Compared without surrounding blanks and without regard to the case of
+// ASCII letters; "癆" and "癮" differ only in the case of their trail byte.
+TEST_F(FrmModifyOutToolsTest, ConfiguredFileIsRefusedOncePerMatchingTool) {
+    const struct {
+        std::string Tools;
+        std::string Picked;
+        std::size_t Messages;
+    } cases[] = {
+        {R"(<OutTools ToolName="A" ToolPath=" /USR/bin/Tool.EXE "/>)", "/usr/bin/tool.exe", 1},
+        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool"/>)", " /usr/bin/TOOL\t", 1},
+        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool"/>)"
+         R"(<OutTools ToolName="B" ToolPath="/usr/bin/other"/>)"
+         R"(<OutTools ToolName="C" ToolPath="/usr/bin/Tool"/>)",
+         "/usr/bin/tool", 2},
+        {R"(<OutTools ToolName="A" ToolPath="/opt/工具/记事本"/>)", "/opt/工具/记事本", 1},
+        {R"(<OutTools ToolName="A" ToolPath="/opt/癮"/>)", "/opt/癆", 0},
+        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool.exe"/>)", "/usr/bin/tool", 0},
+        {R"(<OutTools ToolName="A"/>)", "/usr/bin/tool", 0},
+        {"", "/usr/bin/tool", 0},
+    };
+    for (const auto& c : cases) {
+        Recorder.Boxes.clear();
+        Xml.ReadFromString(Config(c.Tools));
+        const std::string before = Xml.WriteToString();
+        TFrmModifyOutTools form;
+        AddMode(form);
+        Show(form);
+        Picked = c.Picked;
+        Click(form.Button1);
+        Click(form.BtnOk);
+        ASSERT_EQ(Recorder.Boxes.size(), c.Messages) << c.Picked;
+        for (const RecordedBox& box : Recorder.Boxes) {
+            EXPECT_EQ(box.Owner, &form);
+            EXPECT_EQ(box.Text, "添加的外壳工具已经存在");
+            EXPECT_EQ(box.Caption, "消息");
+            EXPECT_EQ(box.Type, MB_OK | MB_ICONINFORMATION);
+        }
+        EXPECT_EQ(form.isVisible(), c.Messages > 0) << c.Picked;
+        EXPECT_EQ(form.result(), c.Messages > 0 ? 0 : IDOK) << c.Picked;
+        EXPECT_EQ(Xml.WriteToString(), before) << "adding writes nothing";
+    }
+}
+
+TEST_F(FrmModifyOutToolsTest, NewToolClosesWithOkAndLeavesTheResultsForTheManager) {
+    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/usr/bin/a"/>)"));
+    AddMode(Form);
+    Forms::SetShowModalHook([this](QDialog& dialog) {
+        Show(dialog);
+        Pick("/usr/bin/gvim");
+        Click(Form.HotKey1);
+        Press(Qt::Key_G, Ctrl | Alt);
+        Click(Form.BtnOk);
+        return dialog.result();
+    });
+    EXPECT_EQ(Forms::ShowModal(Form), IDOK);
+    EXPECT_FALSE(Form.isVisible());
+    EXPECT_EQ(Text(Form.Edit1), "gvim");
+    EXPECT_EQ(Text(Form.Label3), "/usr/bin/gvim");
+    EXPECT_EQ(Form.FShortCutText, "Ctrl+Alt+G");
+    EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+// Written in place, other attributes untouched; a missing one is appended.
+TEST_F(FrmModifyOutToolsTest, ModifyWritesNameAndHotkeyIntoTheToolsElement) {
+    const struct {
+        std::string Before;
+        std::string After;
+    } cases[] = {
+        {R"(<OutTools ToolName="Old" ToolPath="/t/old" ShortCut="Ctrl+T" Extra="x"/>)",
+         R"(<OutTools ToolName="New" ToolPath="/t/old" ShortCut="Shift+F5" Extra="x"/>)"},
+        {R"(<OutTools ToolPath="/t/old" ToolName="Old"/>)",
+         R"(<OutTools ToolPath="/t/old" ToolName="New" ShortCut="Shift+F5"/>)"},
+    };
+    for (const auto& c : cases) {
+        Xml.ReadFromString(Config(c.Before));
+        TFrmModifyOutTools form;
+        form.FNode = Xml.Root()->Nodes(0);
+        form.Button1->setEnabled(false);
+        form.Label3->setText(QStringLiteral("/t/old"));
+        form.Edit1->setText(QStringLiteral("Old"));
+        Show(form);
+        Click(form.Edit1);
+        TypeOver("New");
+        Click(form.HotKey1);
+        Press(Qt::Key_F5, Shift);
+        Click(form.BtnOk);
+        EXPECT_EQ(form.result(), IDOK);
+        EXPECT_EQ(Xml.WriteToString(), Config(c.After));
+    }
+    EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+TEST_F(FrmModifyOutToolsTest, ChangingOnlyTheNameKeepsTheHotkeyShown) {
+    Xml.ReadFromString(Config(R"(<OutTools ToolName="Old" ToolPath="/t/old" ShortCut="Ctrl+T"/>)"));
+    ModifyMode("/t/old", "Old", "Ctrl+T");
+    Show(Form);
+    Click(Form.Edit1);
+    TypeOver("New");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.FShortCutText, "Ctrl+T");
+    EXPECT_EQ(Xml.WriteToString(),
+              Config(R"(<OutTools ToolName="New" ToolPath="/t/old" ShortCut="Ctrl+T"/>)"));
+}
+
+TEST_F(FrmModifyOutToolsTest, ClearedHotkeyGivesEmptyText) {
+    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
+    ModifyMode("/a", "A", "Ctrl+T");
+    Show(Form);
+    Click(Form.HotKey1);
+    Press(Qt::Key_Backspace);
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.FShortCutText, "");
+    EXPECT_EQ(Xml.WriteToString(), Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut=""/>)"));
+}
+
+TEST_F(FrmModifyOutToolsTest, HotkeyFieldTakesCombinationsAndTabLeavesIt) {
+    Show(Form);
+    Click(Form.HotKey1);
+    Press(Qt::Key_T, Ctrl | Alt);
+    EXPECT_EQ(Text(Form.HotKey1), "Ctrl+Alt+T");
+    EXPECT_EQ(Form.FShortCutText, "") << "taken over only when the field is left";
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Form.Edit1);
+    EXPECT_EQ(Form.FShortCutText, "Ctrl+Alt+T");
+
+    Click(Form.HotKey1);
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_F5, Shift);
+    Press(Qt::Key_Tab, Shift);
+    EXPECT_EQ(QApplication::focusWidget(), Form.BtnCancel);
+    EXPECT_EQ(Form.FShortCutText, "Shift+F5");
+}
+
+// The Cancel button, the close box and Esc, in add and in modify mode.
+TEST_F(FrmModifyOutToolsTest, CancelWritesNothing) {
+    const std::string config =
+        Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)");
+    const std::function<void(TFrmModifyOutTools&)> cancels[] = {
+        [](TFrmModifyOutTools& form) { Click(form.BtnCancel); },
+        [](TFrmModifyOutTools& form) { form.close(); },
+        [](TFrmModifyOutTools& form) {
+            Click(form.Edit1);
+            Press(Qt::Key_Escape);
+        },
+    };
+    for (const bool addMode : {true, false}) {
+        for (const auto& cancel : cancels) {
+            Xml.ReadFromString(config);
+            TFrmModifyOutTools form;
+            if (addMode) {
+                AddMode(form);
+            } else {
+                form.FNode = Xml.Root()->Nodes(0);
+                form.Label3->setText(QStringLiteral("/a"));
+            }
+            Show(form);
+            Picked = "/a";
+            Click(form.Button1);
+            Click(form.Edit1);
+            TypeOver("B");
+            Click(form.HotKey1);
+            Press(Qt::Key_U, Ctrl);
+            cancel(form);
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_EQ(form.result(), IDCANCEL);
+            EXPECT_EQ(Xml.WriteToString(), config);
+        }
+    }
+    EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+TEST_F(FrmModifyOutToolsTest, WarningLineNamesWhoHasTheKeyAndOkStillAccepts) {
+    std::vector<TShortCut> asked;
+    Form.FindKeyOwner = [&asked](TShortCut key) -> std::string {
+        asked.push_back(key);
+        switch (key) {
+            case scCtrl | 'T':
+                return "外壳工具“记事本”";
+            case scAlt | 'F':
+                return "菜单“File|Exit”";
+            default:
+                return "";
+        }
+    };
+    AddMode(Form);
+    Show(Form);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "");
+    Pick("/usr/bin/gvim");
+    Click(Form.HotKey1);
+    Press(Qt::Key_T, Ctrl);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "快捷键已被外壳工具“记事本”使用");
+    Press(Qt::Key_U, Ctrl);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "");
+    Press(Qt::Key_F, Alt);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "快捷键已被菜单“File|Exit”使用");
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "");
+    Press(Qt::Key_F, Alt);
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.FShortCutText, "Alt+F");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), TShortCut(0)), 0) << "no key, no question";
+}
+
+TEST_F(FrmModifyOutToolsTest, WarningLineShowsForAKeyFilledInBeforeShowing) {
+    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
+    ModifyMode("/a", "A", "Ctrl+T");
+    Form.FindKeyOwner = [](TShortCut key) { return key == (scCtrl | 'T') ? "外壳工具“B”" : ""; };
+    Show(Form);
+    EXPECT_EQ(Text(Form.LabelKeyOwner), "快捷键已被外壳工具“B”使用");
+}
+
+TEST_F(FrmModifyOutToolsTest, ModifyWithoutElementShowsAnErrorAndStaysOpen) {
+    Form.Label3->setText(QStringLiteral("/a"));
+    Show(Form);
+    Click(Form.BtnOk);
+    EXPECT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_TRUE(Form.isVisible());
+}
+
+TEST(FrmModifyOutToolsWindow, ScreenshotInModifyModeWithAWarning) {
+    TFrmModifyOutTools form;
+    form.Button1->setEnabled(false);
+    form.Label3->setText(
+        FromAnsi("/usr/share/applications/工具/很长的文件夹名称 with spaces/记事本"));
+    form.Edit1->setText(FromAnsi("记事本"));
+    form.FindKeyOwner = [](TShortCut) { return std::string("外壳工具“计算器”"); };
+    form.HotKey1->SetHotKey(scCtrl | scAlt | 'T');
+    form.show();
+    QApplication::processEvents();
+    const char* file = BuildProfile::kIdeVersion == IdeVersion::D2007
+                           ? "LsFrmModifyOutTools_2007.png"
+                           : "LsFrmModifyOutTools_7.png";
+    EXPECT_TRUE(form.grab().save(QLatin1String(file), "PNG"));
+}
+
+}  // namespace
