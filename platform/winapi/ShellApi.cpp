@@ -2,11 +2,11 @@
 
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/DetachedProcess.h"
+#include "platform/winapi/ExecutablePath.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
@@ -83,28 +83,6 @@ std::vector<std::string> SplitParameters(std::string_view line) {
     return arguments;
 }
 
-// Only absolute PATH entries: an empty or relative one would run whatever
-// lies in the current folder.
-std::string FindOpener() {
-    const char* path = std::getenv("PATH");
-    std::string_view entries(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
-    while (!entries.empty()) {
-        const std::size_t colon = entries.find(':');
-        const std::string_view entry = entries.substr(0, colon);
-        entries.remove_prefix(colon == std::string_view::npos ? entries.size() : colon + 1);
-        if (entry.empty() || entry.front() != '/') {
-            continue;
-        }
-        std::string candidate = std::string(entry) + "/xdg-open";
-        struct stat status;
-        if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
 HINSTANCE ErrorResult(DetachedProcess::Failure failure) {
     switch (failure.error) {
         case ENOENT:
@@ -161,7 +139,7 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
             arguments.push_back(std::move(argument));
         }
     } else {
-        program = FindOpener();
+        program = ExecutablePath::Find("xdg-open");
         if (program.empty()) {
             return SE_ERR_NOASSOC;
         }

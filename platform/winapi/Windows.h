@@ -4,9 +4,13 @@
 #include <cstdint>
 
 class QWidget;
+struct TIconImage;
 
 // A window handle is the QWidget behind it; nullptr is no window.
 using HWND = QWidget*;
+// An icon made by ExtractIconExA (ShellIcons.h), owned by the caller until
+// DestroyIcon; nullptr is no icon.
+using HICON = TIconImage*;
 using HINSTANCE = std::intptr_t;
 using UINT = unsigned int;
 using DWORD = std::uint32_t;

@@ -1,8 +1,8 @@
 #include "platform/xml/FileBytes.h"
 
 #include "RaisedMessage.h"
-#include "TemporaryFolder.h"
 #include "platform/rtl/SysUtils.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

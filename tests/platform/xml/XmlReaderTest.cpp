@@ -3,7 +3,7 @@
 #include "platform/xml/XmlText.h"
 
 #include "RaisedMessage.h"
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -10,7 +10,7 @@
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lsxml-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "lstest-XXXXXX").string();
         FPath = ::mkdtemp(pattern.data());
     }
     ~TemporaryFolder() { std::filesystem::remove_all(FPath); }
