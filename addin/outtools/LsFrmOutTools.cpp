@@ -40,6 +40,19 @@ TShortCut MnemonicKey(const std::string& caption) {
     return 0;
 }
 
+// A caption as the menu shows it, without its mnemonic mark.
+std::string Shown(const std::string& caption) {
+    std::string shown;
+    for (std::size_t at = 0; at < caption.size(); ++at) {
+        if (caption[at] == '&' && at + 1 < caption.size()) {
+            ++at;
+        }
+        shown += caption[at];
+    }
+    return shown;
+}
+
+// The path ("File|Exit") of the first item below `parent` with the key.
 std::string MenuKeyOwner(const TMenuItem& parent, TShortCut key, const TMenuItem* skip) {
     for (int i = 0; i < parent.Count(); ++i) {
         const TMenuItem& item = *parent.Items(i);
@@ -47,10 +60,10 @@ std::string MenuKeyOwner(const TMenuItem& parent, TShortCut key, const TMenuItem
             continue;
         }
         if (item.ShortCut() == key) {
-            return item.Caption();
+            return Shown(item.Caption());
         }
         if (std::string owner = MenuKeyOwner(item, key, skip); !owner.empty()) {
-            return owner;
+            return Shown(item.Caption()) + "|" + owner;
         }
     }
     return {};
@@ -59,12 +72,19 @@ std::string MenuKeyOwner(const TMenuItem& parent, TShortCut key, const TMenuItem
 }  // namespace
 
 TFrmOutTools::TFrmOutTools(QWidget* owner)
-    : QDialog(owner), PopupMenu1(std::make_unique<TPopupMenu>()),
+    : QDialog(owner),
+      PopupMenu1(std::make_unique<TPopupMenu>()),
       FIcons(std::make_unique<TShellIconCache>()) {
     CreateControls();
 }
 
-TFrmOutTools::~TFrmOutTools() = default;
+// The image lists and the popup go before the widgets, which may still
+// repaint while the dialog closes.
+TFrmOutTools::~TFrmOutTools() {
+    ListView1->SetLargeImages(nullptr);
+    ListView1->SetSmallImages(nullptr);
+    ListView1->SetPopupMenu(nullptr);
+}
 
 TMenuItem* TFrmOutTools::AddPopupEntry(const char* name, const char* caption,
                                        void (TFrmOutTools::*handler)()) {
@@ -199,16 +219,20 @@ std::string TFrmOutTools::KeyOwner(unsigned short key, const TXmlNode* self) con
     for (int i = 0; i < root->NodeCount(); ++i) {
         const TXmlNode* tool = root->Nodes(i);
         if (tool != self && Menus::TextToShortCut(tool->ReadAttributeString("ShortCut")) == key) {
-            return tool->ReadAttributeString("ToolName");
+            return "外壳工具“" + tool->ReadAttributeString("ToolName") + "”";
         }
     }
     const TMenuItem& bar = *ToolMenu->FMainMenu->Items();
-    for (int i = 0; i < bar.Count(); ++i) {
+    std::string menu;
+    for (int i = 0; i < bar.Count() && menu.empty(); ++i) {
         if (MnemonicKey(bar.Items(i)->Caption()) == key) {
-            return bar.Items(i)->Caption();
+            menu = Shown(bar.Items(i)->Caption());
         }
     }
-    return MenuKeyOwner(bar, key, ToolMenu->FToolsItem);
+    if (menu.empty()) {
+        menu = MenuKeyOwner(bar, key, ToolMenu->FToolsItem);
+    }
+    return menu.empty() ? menu : "菜单“" + menu + "”";
 }
 
 void TFrmOutTools::N1Click() {

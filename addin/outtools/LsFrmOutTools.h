@@ -56,13 +56,15 @@ public:
 
 private:
     void CreateControls();
-    TMenuItem* AddPopupEntry(const char* name, const char* caption, void (TFrmOutTools::*handler)());
+    TMenuItem* AddPopupEntry(const char* name, const char* caption,
+                             void (TFrmOutTools::*handler)());
     // Appends the file's first icon to both image lists; -1 when it has none.
     int AddToolIcon(const std::string& path);
     TListItem* AddRow(const std::string& name, const std::string& path,
                       const std::string& shortCutText);
     static std::string RowPath(const TListItem& row);
-    // Who else answers to the key: another tool or a host menu entry.
+    // Who else answers to the key, another tool or a host menu entry, as
+    // the edit dialog's warning names it; empty for nobody.
     std::string KeyOwner(unsigned short key, const TXmlNode* self) const;
 
     // Desktop entries and type icons, looked up once for the window's life.

@@ -29,7 +29,8 @@ namespace {
 class ToolFiles {
 public:
     explicit ToolFiles(int count) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench_tools-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bench_tools-XXXXXX").string();
         FFolder = ::mkdtemp(pattern.data());
         TNativeXml xml("OutToolsCfg");
         xml.Root()->WriteAttributeBool("ListViewStyleLarge", false);
@@ -37,27 +38,28 @@ public:
         for (int i = 0; i < count; ++i) {
             std::string path = FFolder + "/tool" + std::to_string(i);
             switch (i % 6) {
-            case 0:
-            case 1:
-                path += ".sh";
-                std::ofstream(path) << "#!/bin/sh\n";
-                ::chmod(path.c_str(), 0755);
-                break;
-            case 2:
-            case 3:
-                path += ".txt";
-                std::ofstream(path) << "notes\n";
-                break;
-            case 4:
-                path = programs[i % std::size(programs)];
-                break;
-            default:
-                path += ".gone";
+                case 0:
+                case 1:
+                    path += ".sh";
+                    std::ofstream(path) << "#!/bin/sh\n";
+                    ::chmod(path.c_str(), 0755);
+                    break;
+                case 2:
+                case 3:
+                    path += ".txt";
+                    std::ofstream(path) << "notes\n";
+                    break;
+                case 4:
+                    path = programs[i % std::size(programs)];
+                    break;
+                default:
+                    path += ".gone";
             }
             TXmlNode* tool = xml.Root()->NodeNew("OutTools");
             tool->WriteAttributeString("ToolName", "tool " + std::to_string(i));
             tool->WriteAttributeString("ToolPath", path);
-            tool->WriteAttributeString("ShortCut", i % 3 == 0 ? "Ctrl+Alt+F" + std::to_string(i % 12 + 1) : "");
+            tool->WriteAttributeString("ShortCut",
+                                       i % 3 == 0 ? "Ctrl+Alt+F" + std::to_string(i % 12 + 1) : "");
         }
         std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << xml.WriteToString();
     }

@@ -35,9 +35,8 @@ public:
             return sub < item.SubItems().size() ? FromAnsi(item.SubItems()[sub]) : QString();
         }
         if (role == Qt::DecorationRole && index.column() == 0) {
-            const TImageList* images = FView.FViewStyle == TViewStyle::vsIcon
-                                           ? FView.FLargeImages
-                                           : FView.FSmallImages;
+            const TImageList* images =
+                FView.FViewStyle == TViewStyle::vsIcon ? FView.FLargeImages : FView.FSmallImages;
             if (images && item.ImageIndex() >= 0) {
                 return images->Image(item.ImageIndex());
             }
@@ -53,15 +52,9 @@ public:
     }
 
     void Reset(bool begin) { begin ? beginResetModel() : endResetModel(); }
-    void Insert(int row, bool begin) {
-        begin ? beginInsertRows({}, row, row) : endInsertRows();
-    }
-    void Remove(int row, bool begin) {
-        begin ? beginRemoveRows({}, row, row) : endRemoveRows();
-    }
-    void RowChanged(int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount({}) - 1));
-    }
+    void Insert(int row, bool begin) { begin ? beginInsertRows({}, row, row) : endInsertRows(); }
+    void Remove(int row, bool begin) { begin ? beginRemoveRows({}, row, row) : endRemoveRows(); }
+    void RowChanged(int row) { emit dataChanged(index(row, 0), index(row, columnCount({}) - 1)); }
     void ImagesChanged() {
         if (FView.Count() > 0) {
             emit dataChanged(index(0, 0), index(FView.Count() - 1, 0), {Qt::DecorationRole});
@@ -107,6 +100,8 @@ TListView::TListView(QWidget* parent)
     FReportView->setUniformRowHeights(true);
     FReportView->setAllColumnsShowFocus(true);
     FReportView->setItemsExpandable(false);
+    // Columns keep their widths; room to their right stays empty.
+    FReportView->header()->setStretchLastSection(false);
     FIconView->setViewMode(QListView::IconMode);
     FIconView->setMovement(QListView::Static);
     FIconView->setResizeMode(QListView::Adjust);
@@ -121,8 +116,9 @@ TListView::TListView(QWidget* parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         view->setIconSize({TImageList::DefaultSize, TImageList::DefaultSize});
         view->viewport()->installEventFilter(this);
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint& at) { ContextPopup(view->viewport()->mapToGlobal(at)); });
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
+            ContextPopup(view->viewport()->mapToGlobal(at));
+        });
         FStack->addWidget(view);
     }
     // One selection for both views, so switching keeps the selected row.
@@ -200,8 +196,8 @@ void TListView::SetSelected(TListItem* item) {
         return;
     }
     const QModelIndex index = FModel->index(item->Index(), 0);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                          QItemSelectionModel::Rows);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TListView::SetViewStyle(TViewStyle style) {

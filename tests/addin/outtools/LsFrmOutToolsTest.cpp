@@ -6,7 +6,7 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
-#include "platform/winapi/ModulePath.h"
+#include "setup/FileSizeLimit.h"
 #include "support/ToolProbe.h"
 
 #include <sys/stat.h>
@@ -25,6 +25,7 @@
 namespace {
 
 using Manager = TFrmOutTools;
+using Texts = std::vector<std::string>;
 using Dialog = TFrmModifyOutTools;
 
 std::string Tool(const std::string& name, const std::string& path, const std::string& key) {
@@ -96,20 +97,23 @@ protected:
     // returns the context menu that opened.
     static QMenu* RightClick(Manager& manager, int row) {
         QAbstractItemView* view = View(manager);
-        const QPoint at = row >= 0 ? RowPoint(manager, row)
-                                   : QPoint(5, view->viewport()->height() - 5);
+        const QPoint at =
+            row >= 0 ? RowPoint(manager, row) : QPoint(5, view->viewport()->height() - 5);
         if (row < 0) {
             view->clearSelection();
         }
-        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+        // Through the window, as the mouse delivers it: Qt makes the context
+        // menu event on that path only.
+        QTest::mouseClick(manager.windowHandle(), Qt::RightButton, {},
+                          view->viewport()->mapTo(&manager, at));
         QMenu* menu = manager.PopupMenu1->Items()->Menu();
         return menu && menu->isVisible() ? menu : nullptr;
     }
-    static QStringList VisibleEntries(QMenu* menu) {
-        QStringList entries;
+    static Texts VisibleEntries(QMenu* menu) {
+        Texts entries;
         for (QAction* action : menu->actions()) {
             if (action->isVisible()) {
-                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                entries.push_back(action->isSeparator() ? "-" : ToAnsi(action->text()));
             }
         }
         return entries;
@@ -121,12 +125,10 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry->Action()).center());
     }
 
-    static QStringList Row(Manager& manager, int row) {
+    static Texts Row(Manager& manager, int row) {
         const TListItem& item = *manager.ListView1->Items(row);
-        QStringList texts{FromAnsi(item.Caption())};
-        for (const std::string& sub : item.SubItems()) {
-            texts << FromAnsi(sub);
-        }
+        Texts texts{item.Caption()};
+        texts.insert(texts.end(), item.SubItems().begin(), item.SubItems().end());
         return texts;
     }
 
@@ -154,12 +156,12 @@ protected:
         return dialog.result();
     }
 
-    QStringList ToolEntries() const {
-        QStringList lines = AddinMenuLines();
-        QStringList tools;
-        for (const QString& line : lines) {
+    // The tool entries of the add-in's menu: caption, and shortcut after a tab.
+    Texts ToolEntries() const {
+        Texts tools;
+        for (const QString& line : AddinMenuLines()) {
             if (line.startsWith(QStringLiteral("  "))) {
-                tools << line.mid(2);
+                tools.push_back(ToAnsi(line.mid(2)));
             }
         }
         return tools;
@@ -201,9 +203,9 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_FALSE(manager.N6->Checked());
 
         ASSERT_EQ(manager.ListView1->Count(), 3);
-        EXPECT_EQ(Row(manager, 0), QStringList({FromAnsi("记事本"), "/bin/sh", "Ctrl+T"}));
-        EXPECT_EQ(Row(manager, 1), QStringList({"B", "", ""}));
-        EXPECT_EQ(Row(manager, 2), QStringList({"C&D", "/no/such/file", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T"}));
+        EXPECT_EQ(Row(manager, 1), Texts({"B", "", ""}));
+        EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", ""}));
         EXPECT_EQ(manager.ListView1->Items(0)->Data(), ToolMenu->FXml->Root()->Nodes(0));
         // A file that is not there has no icon; the others keep their own.
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
@@ -215,8 +217,7 @@ TEST_F(ManagerTest, ContextMenuOffersDeleteAndModifyOnlyOnARow) {
     WriteConfig(Config(Tool("A", "/bin/sh", "")));
     ASSERT_TRUE(Start());
     WithManager([&](Manager& manager) {
-        const QStringList always{FromAnsi("添加"), "-", FromAnsi("详细信息"),
-                                 FromAnsi("大图标方式"), FromAnsi("查看文件位置")};
+        const Texts always{"添加", "-", "详细信息", "大图标方式", "查看文件位置"};
         QMenu* menu = RightClick(manager, -1);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(VisibleEntries(menu), always);
@@ -225,9 +226,7 @@ TEST_F(ManagerTest, ContextMenuOffersDeleteAndModifyOnlyOnARow) {
         menu = RightClick(manager, 0);
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(VisibleEntries(menu),
-                  QStringList({FromAnsi("添加"), FromAnsi("删除"), FromAnsi("修改"), "-",
-                               FromAnsi("详细信息"), FromAnsi("大图标方式"),
-                               FromAnsi("查看文件位置")}));
+                  Texts({"添加", "删除", "修改", "-", "详细信息", "大图标方式", "查看文件位置"}));
         menu->close();
     });
 }
@@ -242,14 +241,13 @@ TEST_F(ManagerTest, AddingTheFirstToolMakesTheSubmenuSavesAndBindsItsKey) {
     WithManager([&](Manager& manager) {
         Choose(manager, -1, manager.N1);
         ASSERT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0),
-                  QStringList({"Probe", QString::fromStdString(probe.Path()), "Ctrl+Alt+N"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"Probe", probe.Path(), "Ctrl+Alt+N"}));
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("Probe", probe.Path(), "Ctrl+Alt+N")));
     ASSERT_NE(ToolMenu->FToolsItem, nullptr);
     EXPECT_EQ(ToolMenu->FToolsItem->MenuIndex(), 1);
-    EXPECT_EQ(ToolEntries(), QStringList({"Probe\tCtrl+Alt+N"}));
+    EXPECT_EQ(ToolEntries(), Texts({"Probe\tCtrl+Alt+N"}));
 
     PressInEditor(Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(probe.WaitForRun(), "run 0:");
@@ -264,17 +262,16 @@ TEST_F(ManagerTest, ModifyingChangesElementFileRowMenuEntryAndKey) {
     ASSERT_TRUE(Start());
     ThenDialog([&](Dialog& dialog) {
         EXPECT_FALSE(dialog.Button1->isEnabled());
-        EXPECT_EQ(dialog.Edit1->text(), "Old");
+        EXPECT_EQ(ToAnsi(dialog.Edit1->text()), "Old");
         EXPECT_EQ(dialog.HotKey1->HotKey(), scCtrl | 'T');
         return Fill(dialog, "", QStringLiteral("New"), std::pair{Qt::Key_F6, Qt::ShiftModifier});
     });
     WithManager([&](Manager& manager) {
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0),
-                  QStringList({"New", QString::fromStdString(probe.Path()), "Shift+F6"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"New", probe.Path(), "Shift+F6"}));
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("New", probe.Path(), "Shift+F6")));
-    EXPECT_EQ(ToolEntries(), QStringList({"New\tShift+F6"}));
+    EXPECT_EQ(ToolEntries(), Texts({"New\tShift+F6"}));
 
     PressInEditor(Qt::Key_T, Qt::ControlModifier);
     PressInEditor(Qt::Key_F6, Qt::ShiftModifier);
@@ -300,7 +297,7 @@ TEST_F(ManagerTest, CancelChangesNothingAnywhere) {
         Choose(manager, 0, manager.N3);
         Choose(manager, -1, manager.N1);
         EXPECT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0), QStringList({"A", "/bin/sh", "Ctrl+T"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"A", "/bin/sh", "Ctrl+T"}));
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(AddinMenuLines(), menu);
@@ -322,7 +319,7 @@ TEST_F(ManagerTest, DeleteSavesAndTheOtherToolsKeepTheirEntriesAndKeys) {
         EXPECT_EQ(Row(manager, 0)[0], "B");
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("B", b.Path(), "Ctrl+T") + Tool("C", c.Path(), "Ctrl+U")));
-    EXPECT_EQ(ToolEntries(), QStringList({"B\tCtrl+T", "C\tCtrl+U"}));
+    EXPECT_EQ(ToolEntries(), Texts({"B\tCtrl+T", "C\tCtrl+U"}));
 
     PressInEditor(Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(b.WaitForRun(), "run 0:");
@@ -372,10 +369,10 @@ TEST_F(ManagerTest, DuplicatePathIsRefusedAndTheDialogStaysOpen) {
     WriteConfig(Config(Tool("Sh", " /BIN/sh ", "")));
     ASSERT_TRUE(Start());
     ThenDialog([&](Dialog& dialog) {
-        const int result = Fill(dialog, "/bin/sh", {}, std::nullopt);
+        Fill(dialog, "/bin/sh", {}, std::nullopt);
         EXPECT_TRUE(dialog.isVisible());
         QTest::mouseClick(dialog.BtnCancel, Qt::LeftButton);
-        return result == IDOK ? IDOK : dialog.result();
+        return dialog.result();
     });
     WithManager([&](Manager& manager) {
         Choose(manager, -1, manager.N1);
@@ -383,13 +380,50 @@ TEST_F(ManagerTest, DuplicatePathIsRefusedAndTheDialogStaysOpen) {
     });
     ASSERT_EQ(Recorder.Boxes.size(), 1u);
     EXPECT_EQ(Recorder.Boxes[0].Text, "添加的外壳工具已经存在");
-    EXPECT_FALSE(ConfigExists() && ReadConfig().find("sh\"") != ReadConfig().rfind("sh\""));
+    EXPECT_EQ(ReadConfig(), Config(Tool("Sh", " /BIN/sh ", "")));
+}
+
+TEST_F(ManagerTest, TheDialogNamesWhoHasTheChosenKeyAlready) {
+    WriteConfig(Config(Tool("记事本", "/bin/sh", "Ctrl+T") + Tool("B", "/bin/true", "")));
+    ASSERT_TRUE(Start());
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Owner;
+    } cases[] = {
+        {Qt::Key_T, Qt::ControlModifier, "外壳工具“记事本”"},
+        {Qt::Key_F, Qt::AltModifier, "菜单“File”"},
+        {Qt::Key_Q, Qt::ControlModifier, ""},
+    };
+    ThenDialog([&](Dialog& dialog) {
+        dialog.HotKey1->setFocus();
+        for (const auto& c : cases) {
+            QTest::keyClick(dialog.HotKey1, c.Key, c.Modifiers);
+            const std::string warning = ToAnsi(dialog.LabelKeyOwner->text());
+            if (*c.Owner) {
+                EXPECT_NE(warning.find(c.Owner), std::string::npos) << warning;
+            } else {
+                EXPECT_EQ(warning, "");
+            }
+        }
+        QTest::mouseClick(dialog.BtnCancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    // The tool itself is not its own rival.
+    ThenDialog([&](Dialog& dialog) {
+        EXPECT_EQ(ToAnsi(dialog.LabelKeyOwner->text()), "");
+        QTest::mouseClick(dialog.BtnCancel, Qt::LeftButton);
+        return dialog.result();
+    });
+    WithManager([&](Manager& manager) {
+        Choose(manager, -1, manager.N1);
+        Choose(manager, 0, manager.N3);
+    });
 }
 
 TEST_F(ManagerTest, OpeningTwiceWithTheIconViewStoredNeverRewritesTheFile) {
-    const std::string config =
-        "<?xml version=\"1.0\"?>\n<OutToolsCfg ListViewStyleLarge=\"yes\">" +
-        Tool("A", "/bin/sh", "") + "</OutToolsCfg>";
+    const std::string config = "<?xml version=\"1.0\"?>\n<OutToolsCfg ListViewStyleLarge=\"yes\">" +
+                               Tool("A", "/bin/sh", "") + "</OutToolsCfg>";
     WriteConfig(config);
     ASSERT_TRUE(Start());
     struct stat before {};
@@ -451,13 +485,14 @@ TEST_F(ManagerTest, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
     const std::string config = Config(Tool("A", probe.Path(), "Ctrl+T"));
     WriteConfig(config);
     ASSERT_TRUE(Start());
-    const std::string folder = ModulePath::ExeFolder();
-    ::chmod(folder.c_str(), 0500);
     ThenDialog([&](Dialog& dialog) {
         return Fill(dialog, "", QStringLiteral("B"), std::pair{Qt::Key_U, Qt::ControlModifier});
     });
-    WithManager([&](Manager& manager) { Choose(manager, 0, manager.N3); });
-    ::chmod(folder.c_str(), 0755);
+    WithManager([&](Manager& manager) {
+        // A full disk, also for root: the file cannot grow past a few bytes.
+        const FileSizeLimit full(16);
+        Choose(manager, 0, manager.N3);
+    });
     EXPECT_EQ(ReadConfig(), config);
     ASSERT_EQ(Recorder.Errors.size(), 1u);
     EXPECT_NE(Recorder.Errors[0].find("OutToolsCfg.cfg"), std::string::npos);
