@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rtl/ByteOrder.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define LS_ELAES_AESNI 1
@@ -13,6 +15,9 @@
 
 namespace ElAES {
 namespace {
+
+using ByteOrder::Load32LE;
+using ByteOrder::Store32LE;
 
 // ---------------------------------------------------------------------------
 // GF(2^8) arithmetic of FIPS-197 section 4 (modulus x^8 + x^4 + x^3 + x + 1),
@@ -105,22 +110,6 @@ constexpr TWordTables MakeWordTables() {
 
 alignas(64) constexpr TWordTables Words = MakeWordTables();
 
-inline std::uint32_t Load32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
-
-inline void Store32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, 4);
-}
-
 // ---------------------------------------------------------------------------
 // Key schedule, FIPS-197 5.2 (bytes in the standard's order).
 
@@ -159,7 +148,7 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
     const std::uint8_t* rk = key.RoundKeys[0];
     std::uint32_t s[4];
     for (int j = 0; j < 4; ++j) {
-        s[j] = Load32(in + 4 * j) ^ Load32(rk + 4 * j);
+        s[j] = Load32LE(in + 4 * j) ^ Load32LE(rk + 4 * j);
     }
     for (int r = 1; r < key.Rounds; ++r) {
         rk += BlockSize;
@@ -167,7 +156,7 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
         for (int j = 0; j < 4; ++j) {
             t[j] = T[0][s[From(j, 0)] & 0xFF] ^ T[1][(s[From(j, 1)] >> 8) & 0xFF] ^
                    T[2][(s[From(j, 2)] >> 16) & 0xFF] ^ T[3][s[From(j, 3)] >> 24] ^
-                   Load32(rk + 4 * j);
+                   Load32LE(rk + 4 * j);
         }
         for (int j = 0; j < 4; ++j) {
             s[j] = t[j];
@@ -175,9 +164,9 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
     }
     rk += BlockSize;
     for (int j = 0; j < 4; ++j) {
-        Store32(out + 4 * j, Column(S[s[From(j, 0)] & 0xFF], S[(s[From(j, 1)] >> 8) & 0xFF],
-                                    S[(s[From(j, 2)] >> 16) & 0xFF], S[s[From(j, 3)] >> 24]) ^
-                                 Load32(rk + 4 * j));
+        Store32LE(out + 4 * j, Column(S[s[From(j, 0)] & 0xFF], S[(s[From(j, 1)] >> 8) & 0xFF],
+                                      S[(s[From(j, 2)] >> 16) & 0xFF], S[s[From(j, 3)] >> 24]) ^
+                                   Load32LE(rk + 4 * j));
     }
 }
 

@@ -1,10 +1,11 @@
 #include "addin/encrypt/EncdDecd.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/rtl/ByteOrder.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -20,28 +21,9 @@ constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 constexpr std::size_t LineChars = 76;                 // characters before each CR LF
 constexpr std::size_t LineBytes = LineChars / 4 * 3;  // 57 bytes make a full line
 
-inline std::uint64_t Load64BE(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    if constexpr (std::endian::native == std::endian::little) {
-        v = __builtin_bswap64(v);
-    }
-    return v;
-}
-
-inline void Store32LE(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, 4);
-}
-
-inline void Store64LE(char* p, std::uint64_t v) {
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap64(v);
-    }
-    std::memcpy(p, &v, 8);
-}
+using ByteOrder::Load64BE;
+using ByteOrder::Store32LE;
+using ByteOrder::Store64LE;
 
 // ---------------------------------------------------------------------------
 // Encoding, portable: 12 bits at a time, through a table of the two
