@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "addin/encrypt/ElAES.h"
-#include "addin/encrypt/HexDigits.h"
+#include "platform/rtl/ByteOrder.h"
+#include "platform/rtl/HexDigits.h"
 
 namespace AES {
 namespace {
@@ -18,27 +19,6 @@ constexpr std::size_t PrefixSize = 8;
 // as hexadecimal from there: the output is the only allocation.
 constexpr std::size_t ChunkSize = 4096;
 
-struct TDigitValues {
-    std::uint8_t V[256];
-};
-
-constexpr TDigitValues MakeDigitValues() {
-    TDigitValues t{};
-    for (auto& v : t.V) {
-        v = 0xFF;
-    }
-    for (int c = '0'; c <= '9'; ++c) {
-        t.V[c] = static_cast<std::uint8_t>(c - '0');
-    }
-    for (int c = 'A'; c <= 'F'; ++c) {
-        t.V[c] = static_cast<std::uint8_t>(c - 'A' + 10);
-        t.V[c + ('a' - 'A')] = static_cast<std::uint8_t>(c - 'A' + 10);
-    }
-    return t;
-}
-
-constexpr TDigitValues DigitValues = MakeDigitValues();
-
 [[noreturn]] void NotAnInteger(const char* taken, std::size_t count) {
     throw EConvertError("'0x" + std::string(taken, count) + "' is not a valid integer value");
 }
@@ -46,21 +26,17 @@ constexpr TDigitValues DigitValues = MakeDigitValues();
 // HexToStr over n characters into (n + 1) / 2 bytes: pairs from the start, a
 // last single character read as a one-digit value.
 void HexDecode(const char* in, std::size_t n, std::uint8_t* out) {
-    const auto* v = DigitValues.V;
-    for (; n >= 2; n -= 2, in += 2, ++out) {
-        const std::uint8_t hi = v[static_cast<unsigned char>(in[0])];
-        const std::uint8_t lo = v[static_cast<unsigned char>(in[1])];
-        if (((hi | lo) & 0x80) != 0) {
-            NotAnInteger(in, 2);
-        }
-        *out = static_cast<std::uint8_t>((hi << 4) | lo);
+    const std::size_t pairs = n / 2;
+    const std::size_t done = HexDigits::Decode(in, pairs, out);
+    if (done != pairs) {
+        NotAnInteger(in + 2 * done, 2);
     }
-    if (n == 1) {
-        const std::uint8_t d = v[static_cast<unsigned char>(in[0])];
-        if ((d & 0x80) != 0) {
-            NotAnInteger(in, 1);
+    if (n % 2 != 0) {
+        const int digit = HexDigits::Value(in[n - 1]);
+        if (digit < 0) {
+            NotAnInteger(in + n - 1, 1);
         }
-        *out = d;
+        out[pairs] = static_cast<std::uint8_t>(digit);
     }
 }
 
@@ -99,11 +75,7 @@ std::string EncryptString(const std::string& text, const std::string& key, int K
     char* out = result.data();
 
     std::uint8_t prefix[PrefixSize];
-    auto length = static_cast<std::uint64_t>(static_cast<std::int64_t>(n));
-    for (auto& b : prefix) {
-        b = static_cast<std::uint8_t>(length);
-        length >>= 8;
-    }
+    ByteOrder::Store64LE(prefix, static_cast<std::uint64_t>(static_cast<std::int64_t>(n)));
     HexDigits::Encode(prefix, PrefixSize, out);
     out += 2 * PrefixSize;
 
@@ -140,10 +112,7 @@ std::string DecryptString(const std::string& hex, const std::string& key, int Ke
     auto* body = reinterpret_cast<std::uint8_t*>(result.data());
     HexDecode(hex.data() + prefixChars, n - prefixChars, body);
 
-    std::uint64_t stored = 0;
-    for (std::size_t i = PrefixSize; i-- > 0;) {
-        stored = (stored << 8) | prefix[i];
-    }
+    const std::uint64_t stored = ByteOrder::Load64LE(prefix);
     const auto length = static_cast<std::int64_t>(stored);
 
     TAESExpandedKey expanded;

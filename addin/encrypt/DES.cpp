@@ -1,13 +1,18 @@
 #include "addin/encrypt/DES.h"
 
-#include "addin/encrypt/HexDigits.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
+
+#include "platform/rtl/ByteOrder.h"
+#include "platform/rtl/HexDigits.h"
 
 namespace DES {
 namespace {
+
+using ByteOrder::Load32BE;
+using ByteOrder::Store32BE;
 
 // ---------------------------------------------------------------------------
 // The tables of FIPS PUB 46-3. Bit numbers count from 1 at the most
@@ -114,18 +119,6 @@ constexpr TSPTables MakeSPTables() {
 }
 
 alignas(64) constexpr TSPTables Tables = MakeSPTables();
-
-inline std::uint32_t Load32BE(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
-}
-
-inline void Store32BE(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
 
 // The initial permutation IP as a network of bit-group swaps (Outerbridge,
 // Hoey); leaves L and R rotated left by one bit.
@@ -245,19 +238,6 @@ void CryptECB(const TSubKeys& subKeys, const std::uint8_t* in, std::uint8_t* out
 // The string layer.
 
 constexpr std::size_t ChunkSize = 4096;
-// Value of a hexadecimal digit of either case, -1 for any other byte.
-constexpr int DigitValue(unsigned char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 [[noreturn]] void NotHex() {
     throw Exception("Error: not a Hex Ansistring");
@@ -391,19 +371,13 @@ std::string DecryptStrHex(const std::string& hex, const std::string& key) {
     // last unpaired character is neither used nor examined.
     const std::size_t pairs = hex.size() / 2;
     std::string result(pairs, '\0');
-    const auto* in = reinterpret_cast<const unsigned char*>(hex.data());
-    for (std::size_t i = 0; i < pairs; ++i) {
-        const int hi = DigitValue(in[2 * i]);
-        const int lo = DigitValue(in[2 * i + 1]);
-        if ((hi | lo) < 0) {
-            NotHex();
-        }
-        result[i] = static_cast<char>((hi << 4) | lo);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(result.data());
+    if (HexDigits::Decode(hex.data(), pairs, bytes) != pairs) {
+        NotHex();
     }
     TSubKeys subKeys;
     PrepareKey(key, subKeys);
     const std::size_t blocks = pairs / BlockSize;
-    auto* bytes = reinterpret_cast<std::uint8_t*>(result.data());
     DecryptECB(subKeys, bytes, bytes, blocks);
     result.resize(blocks * BlockSize);
     TrimTrailingZeros(result);
@@ -411,15 +385,11 @@ std::string DecryptStrHex(const std::string& hex, const std::string& key) {
 }
 
 int HexToInt(const std::string& hex) {
-    std::uint32_t value = 0;
-    for (const char c : hex) {
-        const int digit = DigitValue(static_cast<unsigned char>(c));
-        if (digit < 0) {
-            NotHex();
-        }
-        value = value * 16 + static_cast<std::uint32_t>(digit);
+    const std::optional<std::uint64_t> value = HexDigits::Number(hex);
+    if (!value) {
+        NotHex();
     }
-    return static_cast<int>(value);
+    return static_cast<int>(static_cast<std::uint32_t>(*value));
 }
 
 }  // namespace DES

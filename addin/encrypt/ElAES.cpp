@@ -4,15 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define LS_ELAES_AESNI 1
-#else
-#define LS_ELAES_AESNI 0
-#endif
+#include "addin/encrypt/ElAESNi.h"
+#include "platform/rtl/ByteOrder.h"
 
 namespace ElAES {
 namespace {
+
+using ByteOrder::Load32LE;
+using ByteOrder::Store32LE;
 
 // ---------------------------------------------------------------------------
 // GF(2^8) arithmetic of FIPS-197 section 4 (modulus x^8 + x^4 + x^3 + x + 1),
@@ -105,22 +104,6 @@ constexpr TWordTables MakeWordTables() {
 
 alignas(64) constexpr TWordTables Words = MakeWordTables();
 
-inline std::uint32_t Load32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap32(v);
-    }
-    return v;
-}
-
-inline void Store32(std::uint8_t* p, std::uint32_t v) {
-    if constexpr (std::endian::native == std::endian::big) {
-        v = __builtin_bswap32(v);
-    }
-    std::memcpy(p, &v, 4);
-}
-
 // ---------------------------------------------------------------------------
 // Key schedule, FIPS-197 5.2 (bytes in the standard's order).
 
@@ -159,7 +142,7 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
     const std::uint8_t* rk = key.RoundKeys[0];
     std::uint32_t s[4];
     for (int j = 0; j < 4; ++j) {
-        s[j] = Load32(in + 4 * j) ^ Load32(rk + 4 * j);
+        s[j] = Load32LE(in + 4 * j) ^ Load32LE(rk + 4 * j);
     }
     for (int r = 1; r < key.Rounds; ++r) {
         rk += BlockSize;
@@ -167,7 +150,7 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
         for (int j = 0; j < 4; ++j) {
             t[j] = T[0][s[From(j, 0)] & 0xFF] ^ T[1][(s[From(j, 1)] >> 8) & 0xFF] ^
                    T[2][(s[From(j, 2)] >> 16) & 0xFF] ^ T[3][s[From(j, 3)] >> 24] ^
-                   Load32(rk + 4 * j);
+                   Load32LE(rk + 4 * j);
         }
         for (int j = 0; j < 4; ++j) {
             s[j] = t[j];
@@ -175,9 +158,9 @@ inline void CryptBlockPortable(const TAESExpandedKey& key, const std::uint32_t (
     }
     rk += BlockSize;
     for (int j = 0; j < 4; ++j) {
-        Store32(out + 4 * j, Column(S[s[From(j, 0)] & 0xFF], S[(s[From(j, 1)] >> 8) & 0xFF],
-                                    S[(s[From(j, 2)] >> 16) & 0xFF], S[s[From(j, 3)] >> 24]) ^
-                                 Load32(rk + 4 * j));
+        Store32LE(out + 4 * j, Column(S[s[From(j, 0)] & 0xFF], S[(s[From(j, 1)] >> 8) & 0xFF],
+                                      S[(s[From(j, 2)] >> 16) & 0xFF], S[s[From(j, 3)] >> 24]) ^
+                                   Load32LE(rk + 4 * j));
     }
 }
 
@@ -205,109 +188,6 @@ void DecryptPortable(const TAESExpandedKey& key, const std::uint8_t* in, std::ui
     }
 }
 
-// ---------------------------------------------------------------------------
-// AES-NI engine: eight blocks in flight, so that the instructions' latency
-// is hidden behind their throughput. Compiled for the instructions whatever
-// the build's target, and only called after the CPU was asked.
-
-#if LS_ELAES_AESNI
-
-#define LS_AESNI_TARGET __attribute__((target("aes,sse4.1")))
-
-template <bool Decrypt>
-LS_AESNI_TARGET __attribute__((always_inline)) inline __m128i NIRound(__m128i b, __m128i k) {
-    if constexpr (Decrypt) {
-        return _mm_aesdec_si128(b, k);
-    } else {
-        return _mm_aesenc_si128(b, k);
-    }
-}
-
-template <bool Decrypt>
-LS_AESNI_TARGET __attribute__((always_inline)) inline __m128i NILast(__m128i b, __m128i k) {
-    if constexpr (Decrypt) {
-        return _mm_aesdeclast_si128(b, k);
-    } else {
-        return _mm_aesenclast_si128(b, k);
-    }
-}
-
-template <std::size_t Nr, bool Decrypt>
-LS_AESNI_TARGET void CryptNIRounds(const TAESExpandedKey& key, const std::uint8_t* in,
-                                   std::uint8_t* out, std::size_t blocks) {
-    __m128i rk[Nr + 1];
-    for (std::size_t i = 0; i <= Nr; ++i) {
-        rk[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(key.RoundKeys[i]));
-    }
-    const auto* src = reinterpret_cast<const __m128i*>(in);
-    auto* dst = reinterpret_cast<__m128i*>(out);
-    for (; blocks >= 8; blocks -= 8, src += 8, dst += 8) {
-        __m128i b0 = _mm_xor_si128(_mm_loadu_si128(src + 0), rk[0]);
-        __m128i b1 = _mm_xor_si128(_mm_loadu_si128(src + 1), rk[0]);
-        __m128i b2 = _mm_xor_si128(_mm_loadu_si128(src + 2), rk[0]);
-        __m128i b3 = _mm_xor_si128(_mm_loadu_si128(src + 3), rk[0]);
-        __m128i b4 = _mm_xor_si128(_mm_loadu_si128(src + 4), rk[0]);
-        __m128i b5 = _mm_xor_si128(_mm_loadu_si128(src + 5), rk[0]);
-        __m128i b6 = _mm_xor_si128(_mm_loadu_si128(src + 6), rk[0]);
-        __m128i b7 = _mm_xor_si128(_mm_loadu_si128(src + 7), rk[0]);
-        for (std::size_t r = 1; r < Nr; ++r) {
-            const __m128i k = rk[r];
-            b0 = NIRound<Decrypt>(b0, k);
-            b1 = NIRound<Decrypt>(b1, k);
-            b2 = NIRound<Decrypt>(b2, k);
-            b3 = NIRound<Decrypt>(b3, k);
-            b4 = NIRound<Decrypt>(b4, k);
-            b5 = NIRound<Decrypt>(b5, k);
-            b6 = NIRound<Decrypt>(b6, k);
-            b7 = NIRound<Decrypt>(b7, k);
-        }
-        _mm_storeu_si128(dst + 0, NILast<Decrypt>(b0, rk[Nr]));
-        _mm_storeu_si128(dst + 1, NILast<Decrypt>(b1, rk[Nr]));
-        _mm_storeu_si128(dst + 2, NILast<Decrypt>(b2, rk[Nr]));
-        _mm_storeu_si128(dst + 3, NILast<Decrypt>(b3, rk[Nr]));
-        _mm_storeu_si128(dst + 4, NILast<Decrypt>(b4, rk[Nr]));
-        _mm_storeu_si128(dst + 5, NILast<Decrypt>(b5, rk[Nr]));
-        _mm_storeu_si128(dst + 6, NILast<Decrypt>(b6, rk[Nr]));
-        _mm_storeu_si128(dst + 7, NILast<Decrypt>(b7, rk[Nr]));
-    }
-    for (; blocks != 0; --blocks, ++src, ++dst) {
-        __m128i b = _mm_xor_si128(_mm_loadu_si128(src), rk[0]);
-        for (std::size_t r = 1; r < Nr; ++r) {
-            b = NIRound<Decrypt>(b, rk[r]);
-        }
-        _mm_storeu_si128(dst, NILast<Decrypt>(b, rk[Nr]));
-    }
-}
-
-template <bool Decrypt>
-void CryptNI(const TAESExpandedKey& key, const std::uint8_t* in, std::uint8_t* out,
-             std::size_t blocks) {
-    switch (key.Rounds) {
-        case 10:
-            CryptNIRounds<10, Decrypt>(key, in, out, blocks);
-            break;
-        case 12:
-            CryptNIRounds<12, Decrypt>(key, in, out, blocks);
-            break;
-        default:
-            CryptNIRounds<14, Decrypt>(key, in, out, blocks);
-            break;
-    }
-}
-
-bool CpuHasAESNI() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
-}
-
-#else
-
-bool CpuHasAESNI() {
-    return false;
-}
-
-#endif
-
 using TCryptFn = void (*)(const TAESExpandedKey&, const std::uint8_t*, std::uint8_t*, std::size_t);
 
 struct TEngineOps {
@@ -318,7 +198,7 @@ struct TEngineOps {
 TEngineOps OpsOf(TAESEngine engine) {
 #if LS_ELAES_AESNI
     if (engine == TAESEngine::AESNI) {
-        return {&CryptNI<false>, &CryptNI<true>};
+        return {&NI::Encrypt, &NI::Decrypt};
     }
 #endif
     (void)engine;
@@ -405,7 +285,7 @@ bool AESEngineAvailable(TAESEngine engine) {
     if (engine == TAESEngine::Portable) {
         return true;
     }
-    static const bool hasAESNI = CpuHasAESNI();
+    static const bool hasAESNI = NI::CpuHasAESNI();
     return hasAESNI;
 }
 

@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/rtl/HexDigits.h"
 
 struct GUID {
     std::uint32_t D1 = 0;
@@ -38,19 +41,11 @@ struct GUID {
 
 private:
     static constexpr std::uint64_t Hex(std::string_view text, std::size_t at, std::size_t count) {
-        std::uint64_t value = 0;
-        for (std::size_t i = at; i < at + count; ++i) {
-            const char c = text[i];
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                     : -1;
-            if (digit < 0) {
-                throw std::invalid_argument("malformed GUID text");
-            }
-            value = value * 16 + static_cast<std::uint64_t>(digit);
+        const std::optional<std::uint64_t> value = HexDigits::Number(text.substr(at, count));
+        if (!value) {
+            throw std::invalid_argument("malformed GUID text");
         }
-        return value;
+        return *value;
     }
 };
 

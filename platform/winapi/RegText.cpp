@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/rtl/HexDigits.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace RegText {
@@ -24,19 +25,6 @@ std::string_view Trim(std::string_view text) {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && RegHive::SameName(text.substr(0, prefix.size()), prefix);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // Data a quoted string cannot hold goes as hex(1): UTF-16LE bytes.
@@ -208,7 +196,8 @@ private:
                 (i + 2 < list.size() && list[i + 2] != ',')) {
                 Fail("hex data must be bytes separated by commas");
             }
-            bytes += static_cast<char>(HexDigit(list[i]) * 16 + HexDigit(list[i + 1]));
+            bytes +=
+                static_cast<char>(HexDigits::Value(list[i]) * 16 + HexDigits::Value(list[i + 1]));
         }
         return bytes;
     }
@@ -231,12 +220,7 @@ private:
     }
 
     static bool AllHex(std::string_view text) {
-        for (const char c : text) {
-            if (HexDigit(c) < 0) {
-                return false;
-            }
-        }
-        return !text.empty();
+        return !text.empty() && HexDigits::Number(text).has_value();
     }
 
     std::string_view FSourceName;

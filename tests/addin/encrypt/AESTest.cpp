@@ -3,36 +3,20 @@
 // edge cases of the format.
 
 #include "addin/encrypt/AES.h"
-#include "addin/encrypt/CipherTestText.h"
-#include "addin/encrypt/OpenSslEcb.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "addin/encrypt/ElAES.h"
+#include "support/CipherTestText.h"
+#include "support/OpenSslEcb.h"
 
 namespace {
 
 using namespace CipherTestText;
-
-std::string Upper(std::string s) {
-    for (auto& c : s) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 // The 8-byte little-endian length prefix as hexadecimal.
 std::string PrefixHex(std::int64_t length) {
@@ -46,13 +30,6 @@ std::string PrefixHex(std::int64_t length) {
 
 std::size_t KeyBytes(int keyBits) {
     return keyBits == 1 ? 24 : keyBits == 2 ? 32 : 16;
-}
-
-std::string OpenSslAes(const std::string& key, const std::string& data, bool encrypt) {
-    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
-                               : key.size() == 24 ? EVP_aes_192_ecb()
-                                                  : EVP_aes_256_ecb();
-    return OpenSslEcb::Crypt(cipher, key, data, encrypt);
 }
 
 // ---------------------------------------------------------------------------
@@ -114,7 +91,7 @@ TEST(AESTest, AgreesWithOpenSsl) {
                 std::string padded = text;
                 padded.resize((n + 15) / 16 * 16, '\0');
                 const std::string expected = PrefixHex(static_cast<std::int64_t>(n)) +
-                                             ToHex(OpenSslAes(material, padded, true));
+                                             ToHex(OpenSslEcb::Aes(material, padded, true));
                 const std::string cipher = AES::EncryptString(text, key, keyBits);
                 ASSERT_EQ(cipher, expected);
                 ASSERT_EQ(AES::DecryptString(cipher, key, keyBits), text);
@@ -184,7 +161,7 @@ TBlock BlockEndingIn(unsigned char lastByte) {
     TBlock b;
     b.Cipher = FromHex("00112233445566778899AABBCCDDEE00");
     b.Cipher.back() = static_cast<char>(lastByte);
-    b.Plain = OpenSslAes(b.Key, b.Cipher, false);
+    b.Plain = OpenSslEcb::Aes(b.Key, b.Cipher, false);
     return b;
 }
 

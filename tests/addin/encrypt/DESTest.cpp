@@ -1,31 +1,24 @@
 // Unit DES: published vectors, OpenSSL's libcrypto as an
 // independent oracle, and the edge cases of the format.
 
-#include "addin/encrypt/CipherTestText.h"
 #include "addin/encrypt/DES.h"
-#include "addin/encrypt/OpenSslEcb.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
-#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/CipherTestText.h"
+#include "support/OpenSslEcb.h"
+
 namespace {
 
 using namespace CipherTestText;
-
-std::string Lower(std::string s) {
-    for (auto& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
 
 // ---------------------------------------------------------------------------
 // Known answers. One generic test runs the whole table.

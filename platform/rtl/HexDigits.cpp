@@ -1,4 +1,4 @@
-#include "addin/encrypt/HexDigits.h"
+#include "platform/rtl/HexDigits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +9,22 @@ namespace HexDigits {
 namespace {
 
 constexpr char Digits[] = "0123456789ABCDEF";
+
+// Value() of every byte, 0xFF for a non-digit: one lookup per character, and
+// one test per pair (a non-digit sets the top bit).
+struct TValues {
+    std::uint8_t V[256];
+};
+
+constexpr TValues MakeValues() {
+    TValues t{};
+    for (int c = 0; c < 256; ++c) {
+        t.V[c] = static_cast<std::uint8_t>(Value(static_cast<char>(c)));
+    }
+    return t;
+}
+
+constexpr TValues Values = MakeValues();
 
 }  // namespace
 
@@ -36,6 +52,17 @@ void Encode(const std::uint8_t* in, std::size_t n, char* out) {
     }
 }
 
-// Value of a hexadecimal digit of either case, 0xFF for any other byte.
+std::size_t Decode(const char* in, std::size_t pairs, std::uint8_t* out) {
+    const auto* v = Values.V;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::uint8_t hi = v[static_cast<unsigned char>(in[2 * i])];
+        const std::uint8_t lo = v[static_cast<unsigned char>(in[2 * i + 1])];
+        if (((hi | lo) & 0x80) != 0) {
+            return i;
+        }
+        out[i] = static_cast<std::uint8_t>((hi << 4) | lo);
+    }
+    return pairs;
+}
 
 }  // namespace HexDigits

@@ -1,15 +1,9 @@
-#pragma once
-// The independent oracle of the block cipher tests: OpenSSL's ECB without
-// padding over whole blocks.
-
-#include <openssl/evp.h>
-
-#include <string>
+#include "support/OpenSslEcb.h"
 
 namespace OpenSslEcb {
 
-inline std::string Crypt(const EVP_CIPHER* cipher, const std::string& key, const std::string& data,
-                         bool encrypt) {
+std::string Crypt(const EVP_CIPHER* cipher, const std::string& key, const std::string& data,
+                  bool encrypt) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
                       nullptr, encrypt ? 1 : 0);
@@ -24,6 +18,13 @@ inline std::string Crypt(const EVP_CIPHER* cipher, const std::string& key, const
     EVP_CIPHER_CTX_free(ctx);
     out.resize(static_cast<std::size_t>(len + fin));
     return out;
+}
+
+std::string Aes(const std::string& key, const std::string& data, bool encrypt) {
+    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_ecb()
+                               : key.size() == 24 ? EVP_aes_192_ecb()
+                                                  : EVP_aes_256_ecb();
+    return Crypt(cipher, key, data, encrypt);
 }
 
 }  // namespace OpenSslEcb

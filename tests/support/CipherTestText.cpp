@@ -1,14 +1,10 @@
-#pragma once
-// Test-side helpers of the cipher tests, independent of the units' own code:
-// hexadecimal vectors and random texts of the kinds a developer encrypts.
+#include "support/CipherTestText.h"
 
-#include <cstddef>
-#include <random>
-#include <string>
+#include <cctype>
 
 namespace CipherTestText {
 
-inline std::string FromHex(const std::string& hex) {
+std::string FromHex(const std::string& hex) {
     std::string out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
@@ -16,21 +12,43 @@ inline std::string FromHex(const std::string& hex) {
     return out;
 }
 
-inline std::string ToHex(const std::string& bytes) {
+std::string ToHex(const std::uint8_t* bytes, std::size_t n) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;
-    for (const unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(digits[bytes[i] >> 4]);
+        out.push_back(digits[bytes[i] & 15]);
     }
     return out;
 }
 
-enum class TKind { Ascii, Gbk, Binary };
+std::string ToHex(const std::string& bytes) {
+    return ToHex(Bytes(bytes), bytes.size());
+}
 
-// Random texts: printable ASCII, GBK Chinese (double-byte characters of the
-// GB2312 area mixed with ASCII), or any bytes including zero bytes.
-inline std::string RandomText(std::mt19937& rng, std::size_t length, TKind kind) {
+std::string Upper(std::string s) {
+    for (auto& c : s) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+const std::uint8_t* Bytes(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+std::uint8_t* Bytes(std::string& s) {
+    return reinterpret_cast<std::uint8_t*>(s.data());
+}
+
+std::string RandomText(std::mt19937& rng, std::size_t length, TKind kind) {
     std::string s;
     std::uniform_int_distribution<int> byte(0, 255);
     while (s.size() < length) {
