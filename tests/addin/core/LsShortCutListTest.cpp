@@ -3,8 +3,8 @@
 #include "support/ToolProbe.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <utility>
 #include <vector>
 
@@ -38,9 +38,12 @@ protected:
         }
         return keys;
     }
-    void PressInEditor(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(Window.Editor(), &press);
+    // As the keyboard delivers it, so that shortcut handling takes part.
+    void PressInEditor(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        Window.show();
+        QApplication::setActiveWindow(&Window);
+        Window.Editor()->setFocus();
+        QTest::keyClick(Window.Editor(), key, modifiers);
     }
 };
 
@@ -128,7 +131,7 @@ TEST_F(ShortCutTest, AHotkeyPressedInTheEditorStartsTheToolAndIsConsumed) {
     Window.Editor()->setPlainText(QString());
     PressInEditor(Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(tool.WaitForRun(), "run 0:");
-    PressInEditor(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    PressInEditor(Qt::Key_X, Qt::NoModifier);
     EXPECT_EQ(Window.Editor()->toPlainText(), QStringLiteral("x"));
 }
 

@@ -331,6 +331,11 @@ TEST_F(ManagerTest, DeleteSavesAndTheOtherToolsKeepTheirEntriesAndKeys) {
     EXPECT_EQ(c.WaitForRun(), "run 0:");
     EXPECT_EQ(a.WaitForRun(std::chrono::milliseconds(0)), "");
 
+    // And after a restart of the host.
+    LsToolsMenu::Finalize();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ToolEntries(), Texts({"B\tCtrl+T", "C\tCtrl+U"}));
+
     WithManager([&](Manager& manager) {
         Choose(manager, 1, manager.N2);
         Choose(manager, 0, manager.N2);
