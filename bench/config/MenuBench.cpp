@@ -9,8 +9,6 @@
 #include "host/MainWindow.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -39,12 +37,3 @@ void BM_BuildMenu(benchmark::State& state) {
 BENCHMARK(BM_BuildMenu)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -13,12 +13,11 @@
 #include "platform/xml/NativeXml.h"
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -114,63 +113,63 @@ void BM_SaveFileAlone(benchmark::State& state) {
     }
 }
 
-// The edit dialog answers at once: a new tool, or a new name and key.
-Forms::ShowModalHook AnswerDialogs(const std::string& file) {
-    return Forms::SetShowModalHook([file](QDialog& dialog) {
-        auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
-        if (edit.FAddMode) {
-            edit.Label3->setText(QString::fromStdString(file));
-        }
-        edit.Edit1->setText(QStringLiteral("changed"));
-        edit.FShortCutText = "Ctrl+Shift+Q";
-        return IDOK;
-    });
-}
+// The manager open on 10,000 tools; its edit dialog answers at once with a
+// new tool, or a new name and key for the selected one.
+class OpenManager {
+public:
+    OpenManager() : FAddin(kManyTools) {
+        Window.FXml = ToolMenu->FXml.get();
+        Window.LoadToolList();
+        FPrevious = Forms::SetShowModalHook([](QDialog& dialog) {
+            auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
+            if (edit.FAddMode) {
+                edit.Label3->setText(QStringLiteral("/bin/true"));
+            }
+            edit.Edit1->setText(QStringLiteral("changed"));
+            edit.FShortCutText = "Ctrl+Shift+Q";
+            return IDOK;
+        });
+    }
+    ~OpenManager() { Forms::SetShowModalHook(FPrevious); }
 
-// One change with the manager open on 10,000 tools; what undoes it is not timed.
+    void Select(int row) { Window.ListView1->SetSelected(Window.ListView1->Items(row)); }
+
+    TFrmOutTools Window;
+
+private:
+    LoadedAddin FAddin;
+    Forms::ShowModalHook FPrevious;
+};
+
+// Each change is timed alone; what undoes it is not.
 void BM_AddTool(benchmark::State& state) {
-    LoadedAddin addin(kManyTools);
-    TFrmOutTools manager;
-    manager.FXml = ToolMenu->FXml.get();
-    manager.LoadToolList();
-    const Forms::ShowModalHook previous = AnswerDialogs("/bin/true");
+    OpenManager manager;
     for (auto _ : state) {
-        manager.N1Click();
+        manager.Window.N1Click();
         state.PauseTiming();
-        manager.ListView1->SetSelected(manager.ListView1->Items(manager.ListView1->Count() - 1));
-        manager.N2Click();
+        manager.Select(kManyTools);
+        manager.Window.N2Click();
         state.ResumeTiming();
     }
-    Forms::SetShowModalHook(previous);
 }
 
 void BM_ModifyTool(benchmark::State& state) {
-    LoadedAddin addin(kManyTools);
-    TFrmOutTools manager;
-    manager.FXml = ToolMenu->FXml.get();
-    manager.LoadToolList();
-    const Forms::ShowModalHook previous = AnswerDialogs({});
-    manager.ListView1->SetSelected(manager.ListView1->Items(kManyTools / 2));
+    OpenManager manager;
+    manager.Select(kManyTools / 2);
     for (auto _ : state) {
-        manager.N3Click();
+        manager.Window.N3Click();
     }
-    Forms::SetShowModalHook(previous);
 }
 
 void BM_DeleteTool(benchmark::State& state) {
-    LoadedAddin addin(kManyTools);
-    TFrmOutTools manager;
-    manager.FXml = ToolMenu->FXml.get();
-    manager.LoadToolList();
-    const Forms::ShowModalHook previous = AnswerDialogs("/bin/true");
+    OpenManager manager;
     for (auto _ : state) {
-        manager.ListView1->SetSelected(manager.ListView1->Items(kManyTools / 2));
-        manager.N2Click();
+        manager.Select(kManyTools / 2);
+        manager.Window.N2Click();
         state.PauseTiming();
-        manager.N1Click();
+        manager.Window.N1Click();
         state.ResumeTiming();
     }
-    Forms::SetShowModalHook(previous);
 }
 
 BENCHMARK(BM_OpenManager)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -180,12 +179,3 @@ BENCHMARK(BM_ModifyTool)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteTool)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
