@@ -2,15 +2,13 @@
 // What the installer sees: a temporary hive (LS_REGISTRY) and a folder that
 // may hold the add-in libraries.
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "platform/winapi/Registry.h"
 #include "support/TempHive.h"
+#include "support/TemporaryFolder.h"
 
 // The version keys the IDEs leave when installed, and their "Experts" keys.
 namespace IdeKeys {
@@ -24,12 +22,7 @@ inline const std::string D7Experts = D7 + "\\Experts";
 
 class SetUpScene {
 public:
-    SetUpScene() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "SetUpLibraries.XXXXXX").string();
-        FLibraries = std::string(::mkdtemp(pattern.data())) + "/";
-    }
-    ~SetUpScene() { std::filesystem::remove_all(FLibraries); }
+    SetUpScene() : FLibraries(FLibrariesFolder.Path().string() + "/") {}
     SetUpScene(const SetUpScene&) = delete;
     SetUpScene& operator=(const SetUpScene&) = delete;
 
@@ -64,5 +57,6 @@ public:
 
 private:
     TempHive FHive;
+    TemporaryFolder FLibrariesFolder;
     std::string FLibraries;
 };

@@ -1,13 +1,12 @@
 #include "platform/xml/FileBytes.h"
 
-#include "RaisedMessage.h"
-#include "TemporaryFolder.h"
 #include "platform/rtl/SysUtils.h"
+#include "support/FileSizeLimit.h"
+#include "support/RaisedMessage.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ostream>
 
@@ -17,28 +16,6 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
 }
-
-// While alive, writing a file beyond `bytes` fails with EFBIG, as on a full
-// disk or an exceeded quota, instead of stopping the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, FOld.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int);
-};
 
 TEST(FileBytesTest, ReplaceCreatesAndRewritesWholeFiles) {
     TemporaryFolder folder;

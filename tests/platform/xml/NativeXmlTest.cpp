@@ -1,7 +1,7 @@
 #include "platform/xml/NativeXml.h"
 
-#include "RaisedMessage.h"
-#include "TemporaryFolder.h"
+#include "support/RaisedMessage.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>

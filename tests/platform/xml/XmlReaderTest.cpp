@@ -2,8 +2,8 @@
 
 #include "platform/xml/XmlText.h"
 
-#include "RaisedMessage.h"
-#include "TemporaryFolder.h"
+#include "support/RaisedMessage.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
