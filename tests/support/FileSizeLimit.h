@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 
+#include <functional>
+
 class FileSizeLimit {
 public:
     // Past the cap write() fails with EFBIG instead of killing the process.
@@ -17,3 +19,8 @@ private:
     rlimit FPrevious{};
     void (*FPreviousHandler)(int) = nullptr;
 };
+
+// Runs `write` in a child process that the kernel kills (SIGXFSZ) when it
+// writes past `bytes`: a writer killed in the middle of a write. True when
+// the child died so.
+bool KilledPastFileSize(rlim_t bytes, const std::function<void()>& write);

@@ -3,12 +3,28 @@
 #include "platform/rtl/SysUtils.h"
 #include "support/FileSizeLimit.h"
 #include "support/RaisedMessage.h"
+#include "support/ReplacedFileTests.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
+
+// Outside the anonymous namespace, so that test names show the saver plainly.
+struct ToolsFileSaver {
+    using Error = EFCreateError;
+    static inline const std::vector<std::string> Companions;
+    static void Save(const std::string& path, const std::string& marker) {
+        FileBytes::Replace(path, marker);
+    }
+    static std::string Load(const std::string& path) { return FileBytes::Read(path); }
+    static testing::Matcher<std::string> CreateFailure(const std::string& path, int error) {
+        return testing::Eq("Cannot create file \"" + path + "\". " + std::strerror(error));
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(FileBytes, ReplacedFileTest, ToolsFileSaver);
 
 namespace {
 
