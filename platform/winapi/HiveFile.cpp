@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/winapi/CodePage.h"
+#include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/FileHandle.h"
+#include "platform/winapi/CodePage.h"
 #include "platform/winapi/RegText.h"
 
 namespace HiveFile {
@@ -22,9 +23,9 @@ std::string Ansi(const std::string& path) {
     return CodePage::Utf8ToAnsi(path);
 }
 
-[[noreturn]] void FailWrite(const char* what, const std::string& path) {
+[[noreturn]] void FailWrite(const char* what, const std::string& path, int error = errno) {
     throw EHiveWriteError(
-        SysUtils::Format("Cannot %s '%s': %s", what, Ansi(path).c_str(), std::strerror(errno)));
+        SysUtils::Format("Cannot %s '%s': %s", what, Ansi(path).c_str(), std::strerror(error)));
 }
 
 std::string Folder(const std::string& path) {
@@ -57,71 +58,27 @@ bool Lock(const FileHandle& lock, int operation) {
     return true;
 }
 
-[[noreturn]] void FailRead(const std::string& path) {
-    throw ERegistryException(SysUtils::Format("Cannot read registry file '%s': %s",
-                                              Ansi(path).c_str(), std::strerror(errno)));
-}
-
 RegHive::Key ReadUnlocked(const std::string& path) {
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        if (errno == ENOENT || errno == ENOTDIR) {
+    std::string text;
+    try {
+        text = AtomicFile::Read(path);
+    } catch (const EAtomicFileError& error) {
+        if (error.Error() == ENOENT || error.Error() == ENOTDIR) {
             return {};
         }
-        FailRead(path);
+        throw ERegistryException(SysUtils::Format("Cannot read registry file '%s': %s",
+                                                  Ansi(path).c_str(),
+                                                  std::strerror(error.Error())));
     }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            return RegText::Parse(text, Ansi(path));
-        } else if (errno != EINTR) {
-            FailRead(path);
-        }
-    }
+    return RegText::Parse(text, Ansi(path));
 }
 
-void WriteAll(const FileHandle& file, const std::string& text, const std::string& path) {
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t put = ::write(file.Get(), text.data() + done, text.size() - done);
-        if (put < 0 && errno != EINTR) {
-            FailWrite("write", path);
-        }
-        done += put > 0 ? static_cast<std::size_t>(put) : 0;
-    }
-}
-
-// Only one writer holds the lock, so a fixed temporary name is safe, and what
-// a killed writer left behind is simply overwritten by the next one.
 void Store(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    FileHandle file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (!file.IsOpen()) {
-        FailWrite("create", temporary);
-    }
     try {
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0) {
-            ::fchmod(file.Get(), old.st_mode & 07777);
-        }
-        WriteAll(file, text, temporary);
-        if (::fsync(file.Get()) != 0 || !file.Close()) {
-            FailWrite("write", temporary);
-        }
-        if (::rename(temporary.c_str(), path.c_str()) != 0) {
-            FailWrite("replace", path);
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    // Makes the rename itself durable; the new hive is in place either way.
-    FileHandle folder(::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) {
-        ::fsync(folder.Get());
+        // Private like the rest of the user's configuration.
+        AtomicFile::Write(path, text, 0600);
+    } catch (const EAtomicFileError& error) {
+        FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Error());
     }
 }
 

@@ -12,7 +12,8 @@ std::string Read(const std::string& fileName);
 
 // Writes bytes to a temporary file beside fileName, flushes it to disk and
 // renames it over fileName: afterwards the file is the old one or the new one,
-// never a half-written mix. Raises EFCreateError with the system's reason.
+// never a half-written mix. A link stays and its file gets the bytes. Raises
+// EFCreateError with the system's reason.
 void Replace(const std::string& fileName, std::string_view bytes);
 
 }  // namespace FileBytes

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/winapi/CodePage.h"
-#include "setup/FileSizeLimit.h"
 #include "setup/SetUpScene.h"
+#include "support/FileSizeLimit.h"
 #include "support/MessageBoxRecorder.h"
 
 namespace {

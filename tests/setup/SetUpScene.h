@@ -2,9 +2,6 @@
 // What the installer sees: a temporary hive (LS_REGISTRY) and a folder that
 // may hold the add-in libraries.
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,6 +9,7 @@
 #include "platform/winapi/Registry.h"
 #include "setup/KnownIdes.h"
 #include "support/TempHive.h"
+#include "support/TemporaryFolder.h"
 
 // The version keys the IDEs leave when installed, and their "Experts" keys.
 namespace IdeKeys {
@@ -25,12 +23,7 @@ inline const std::string D7Experts = IdeVersions::Of(IdeVersion::D7).Release.Exp
 
 class SetUpScene {
 public:
-    SetUpScene() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "SetUpLibraries.XXXXXX").string();
-        FLibraries = std::string(::mkdtemp(pattern.data())) + "/";
-    }
-    ~SetUpScene() { std::filesystem::remove_all(FLibraries); }
+    SetUpScene() : FLibraries(FLibrariesFolder.Path().string() + "/") {}
     SetUpScene(const SetUpScene&) = delete;
     SetUpScene& operator=(const SetUpScene&) = delete;
 
@@ -65,5 +58,6 @@ public:
 
 private:
     TempHive FHive;
+    TemporaryFolder FLibrariesFolder;
     std::string FLibraries;
 };

@@ -1,33 +1,26 @@
 #pragma once
-// A fresh folder per test, removed with everything in it afterwards.
+// A fresh folder, removed with everything in it when the object goes, and the
+// small file helpers the tests use on it.
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <string>
 
 class TemporaryFolder {
 public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lstest-XXXXXX").string();
-        FPath = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(FPath); }
+    TemporaryFolder();
+    ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    // Names here are ASCII, so they serve as ANSI and as file system names.
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
     const std::filesystem::path& Path() const { return FPath; }
+    // Names here are ASCII, so they serve as ANSI and as file system names.
+    std::string File(const std::string& name) const;
 
-    static std::string Contents(const std::filesystem::path& file) {
-        std::ifstream stream(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
-    static void Put(const std::filesystem::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
+    static std::string Contents(const std::filesystem::path& file);
+    static void Put(const std::filesystem::path& file, const std::string& bytes);
+    // The names of what `folder` holds.
+    static std::set<std::string> EntryNames(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path FPath;

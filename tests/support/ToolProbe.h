@@ -12,12 +12,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/TemporaryFolder.h"
+
 class ToolProbe {
 public:
     // `fileName` may hold any characters a file name can.
-    explicit ToolProbe(const std::string& fileName = "tool.sh") {
-        char pattern[] = "/tmp/lstool-XXXXXX";
-        FFolder = mkdtemp(pattern);
+    explicit ToolProbe(const std::string& fileName = "tool.sh")
+        : FFolder(FTemporary.Path().string()) {
         const std::string fifo = FFolder + "/runs";
         mkfifo(fifo.c_str(), 0600);
         // Read-write, so the FIFO never reads as closed between runs.
@@ -28,10 +29,7 @@ public:
         script.close();
         std::filesystem::permissions(FPath, std::filesystem::perms::owner_all);
     }
-    ~ToolProbe() {
-        close(FFifo);
-        std::filesystem::remove_all(FFolder);
-    }
+    ~ToolProbe() { close(FFifo); }
     ToolProbe(const ToolProbe&) = delete;
     ToolProbe& operator=(const ToolProbe&) = delete;
 
@@ -54,6 +52,7 @@ public:
     }
 
 private:
+    TemporaryFolder FTemporary;
     std::string FFolder;
     std::string FPath;
     int FFifo = -1;

@@ -6,7 +6,7 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
-#include "setup/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "support/ToolProbe.h"
 
 #include <sys/stat.h>

@@ -11,12 +11,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/Registry.h"
 #include "support/TempHive.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -135,14 +137,16 @@ public:
     }
 
 private:
+    static bool IsTemporary(std::string_view name) {
+        return name.starts_with("HKCU.reg.~") && name.ends_with(".tmp");
+    }
     bool Happened(std::uint32_t event) {
         alignas(inotify_event) char buffer[4096];
         const ssize_t size = ::read(FEvents, buffer, sizeof buffer);
         bool happened = false;
         for (ssize_t at = 0; at < size;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-            happened |=
-                (e->mask & event) != 0 && e->len > 0 && std::string_view(e->name) == "HKCU.reg.tmp";
+            happened |= (e->mask & event) != 0 && e->len > 0 && IsTemporary(e->name);
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
         return happened;
@@ -197,6 +201,10 @@ TEST(RegistryProcessTest, WriterKilledMidWriteLeavesAWholeHive) {
         }
         registry.WriteString("After", std::to_string(moment));
         EXPECT_EQ(registry.ReadString("After"), std::to_string(moment));
+        // That write removed the killed writer's temporary file.
+        EXPECT_EQ(TemporaryFolder::EntryNames(hive.Folder()),
+                  (std::set<std::string>{"HKCU.reg", "HKCU.reg.lock"}))
+            << "event " << moment;
         ASSERT_TRUE(registry.OpenKey("\\Software\\Bulk", false));
         EXPECT_EQ(registry.ReadString("Bulk"), bulk);
     }

@@ -9,7 +9,9 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHive.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -254,7 +256,7 @@ TEST(RegistryTest, FailedStoreRaisesAndKeepsTheOldHive) {
     ASSERT_TRUE(registry.OpenKey(Experts, true));
     registry.WriteString("Kept", "1");
     const std::string before = hive.Text();
-    std::filesystem::create_directory(hive.Path() + ".tmp");
+    const FileSizeLimit fullDisk(0);
 
     EXPECT_EQ(Message([&] { registry.WriteString("LsIDETools_2007", "v"); }),
               "Failed to set data for 'LsIDETools_2007'");
@@ -263,16 +265,19 @@ TEST(RegistryTest, FailedStoreRaisesAndKeepsTheOldHive) {
     EXPECT_EQ(hive.Text(), before);
 }
 
-TEST(RegistryTest, LeftoverTemporaryFileOfAKilledWriterIsIgnoredAndReplaced) {
+TEST(RegistryTest, LeftoverTemporaryFileOfAKilledWriterIsIgnoredAndRemoved) {
     TempHive hive;
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("Software", true));
-    std::ofstream(hive.Path() + ".tmp") << "Windows Registry Editor Version 5.00\n\n[HKEY_CUR";
+    const auto entries = TemporaryFolder::EntryNames(hive.Folder());
+    ASSERT_TRUE(KilledPastFileSize(16, [&] { registry.WriteString("v", "partly written"); }));
+    ASSERT_NE(TemporaryFolder::EntryNames(hive.Folder()), entries);
 
     EXPECT_TRUE(registry.KeyExists(""));
+    EXPECT_FALSE(registry.ValueExists("v"));
     registry.WriteString("v", "d");
     EXPECT_EQ(registry.ReadString("v"), "d");
-    EXPECT_FALSE(std::filesystem::exists(hive.Path() + ".tmp"));
+    EXPECT_EQ(TemporaryFolder::EntryNames(hive.Folder()), entries);
 }
 
 TEST(RegistryTest, OtherValueTypesAreKeptButNotReadAsStrings) {

@@ -1,6 +1,7 @@
 #include "platform/winapi/ShellApi.h"
 
 #include "platform/winapi/CodePage.h"
+#include "support/TemporaryFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -68,9 +69,6 @@ Lines ReadFifo(const fs::path& fifo) {
 class ShellApiTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ShellApiTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        FRoot = pattern;
         FFifo = FRoot / "report";
         ASSERT_EQ(mkfifo(FFifo.c_str(), 0600), 0);
         FSavedDirectory = fs::current_path();
@@ -81,7 +79,6 @@ protected:
         close(open(FFifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         fs::current_path(FSavedDirectory);
         setenv("PATH", FSavedPath.c_str(), 1);
-        fs::remove_all(FRoot);
     }
 
     // A tool reporting its own path, its working folder and its arguments.
@@ -117,7 +114,8 @@ protected:
         }
     }
 
-    fs::path FRoot;
+    const TemporaryFolder FFolder;
+    const fs::path FRoot = FFolder.Path();
     fs::path FFifo;
     fs::path FSavedDirectory;
     std::string FSavedPath;

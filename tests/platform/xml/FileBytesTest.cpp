@@ -1,15 +1,30 @@
 #include "platform/xml/FileBytes.h"
 
-#include "RaisedMessage.h"
 #include "platform/rtl/SysUtils.h"
+#include "support/FileSizeLimit.h"
+#include "support/RaisedMessage.h"
+#include "support/ReplacedFileTests.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ostream>
+
+// Outside the anonymous namespace, so that test names show the saver plainly.
+struct ToolsFileSaver {
+    using Error = EFCreateError;
+    static inline const std::vector<std::string> Companions;
+    static void Save(const std::string& path, const std::string& marker) {
+        FileBytes::Replace(path, marker);
+    }
+    static std::string Load(const std::string& path) { return FileBytes::Read(path); }
+    static testing::Matcher<std::string> CreateFailure(const std::string& path, int error) {
+        return testing::Eq("Cannot create file \"" + path + "\". " + std::strerror(error));
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(FileBytes, ReplacedFileTest, ToolsFileSaver);
 
 namespace {
 
@@ -17,28 +32,6 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                                   std::filesystem::directory_iterator()));
 }
-
-// While alive, writing a file beyond `bytes` fails with EFBIG, as on a full
-// disk or an exceeded quota, instead of stopping the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, FOld.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int);
-};
 
 TEST(FileBytesTest, ReplaceCreatesAndRewritesWholeFiles) {
     TemporaryFolder folder;

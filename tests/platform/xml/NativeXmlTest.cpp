@@ -1,6 +1,6 @@
 #include "platform/xml/NativeXml.h"
 
-#include "RaisedMessage.h"
+#include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

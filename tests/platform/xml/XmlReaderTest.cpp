@@ -2,7 +2,7 @@
 
 #include "platform/xml/XmlText.h"
 
-#include "RaisedMessage.h"
+#include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
