@@ -1,8 +1,8 @@
 #include "bench/config/ConfigFiles.h"
 
 #include "platform/xml/NativeXml.h"
+#include "support/TemporaryFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,24 +10,6 @@
 namespace {
 
 const char* const ShortCuts[] = {"Ctrl+Shift+F5", "", "Alt+N", "Ctrl+Alt+Num 7", "F12", "无"};
-
-// Removed with its files when the program ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench_config-XXXXXX").string();
-        FPath = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryFolder() { std::filesystem::remove_all(FPath); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
 #include "platform/xml/NativeXml.h"
+#include "support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <QLabel>
@@ -28,14 +28,11 @@ namespace {
 class ToolFiles {
 public:
     explicit ToolFiles(int count) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bench_tools-XXXXXX").string();
-        FFolder = ::mkdtemp(pattern.data());
         TNativeXml xml("OutToolsCfg");
         xml.Root()->WriteAttributeBool("ListViewStyleLarge", false);
         const char* const programs[] = {"/bin/sh", "/usr/bin/env", "/usr/bin/cmake"};
         for (int i = 0; i < count; ++i) {
-            std::string path = FFolder + "/tool" + std::to_string(i);
+            std::string path = FFolder.File("tool" + std::to_string(i));
             switch (i % 6) {
                 case 0:
                 case 1:
@@ -62,15 +59,12 @@ public:
         }
         std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << xml.WriteToString();
     }
-    ~ToolFiles() {
-        std::filesystem::remove_all(FFolder);
-        std::filesystem::remove(TLsToolMenu::ConfigFileName());
-    }
+    ~ToolFiles() { std::filesystem::remove(TLsToolMenu::ConfigFileName()); }
     ToolFiles(const ToolFiles&) = delete;
     ToolFiles& operator=(const ToolFiles&) = delete;
 
 private:
-    std::string FFolder;
+    TemporaryFolder FFolder;
 };
 
 // The add-in loaded into the host's real services with `count` tools.
