@@ -45,6 +45,25 @@ const
   HexDigits: AnsiString = '0123456789ABCDEF';
   KeySizes: array[TKeyBit] of Integer = (16, 24, 32);
 
+var
+  { The value of every hexadecimal digit of either case; -1 for any other
+    character. }
+  DigitValues: array[AnsiChar] of Integer;
+
+procedure MakeDigitValues;
+var
+  C: AnsiChar;
+begin
+  for C := Low(AnsiChar) to High(AnsiChar) do
+    case C of
+      '0'..'9': DigitValues[C] := Ord(C) - Ord('0');
+      'A'..'F': DigitValues[C] := Ord(C) - Ord('A') + 10;
+      'a'..'f': DigitValues[C] := Ord(C) - Ord('a') + 10;
+    else
+      DigitValues[C] := -1;
+    end;
+end;
+
 procedure PrepareKey(const Key: AnsiString; KeyBits: TKeyBit; Decrypt: Boolean;
   var ExpandedKey: TAESExpandedKey);
 var
@@ -114,52 +133,53 @@ begin
   Result := Copy(Body, 1, Keep);
 end;
 
+{ Strings are written through a PAnsiChar: an indexed write to a string
+  checks on every character that no other reference shares it. }
 function StrToHex(const Value: AnsiString): AnsiString;
 var
+  Target: PAnsiChar;
   I: Integer;
 begin
   SetLength(Result, 2 * Length(Value));
+  Target := PAnsiChar(Result);
   for I := 1 to Length(Value) do
   begin
-    Result[2 * I - 1] := HexDigits[Ord(Value[I]) shr 4 + 1];
-    Result[2 * I] := HexDigits[Ord(Value[I]) and $0F + 1];
+    Target[0] := HexDigits[Ord(Value[I]) shr 4 + 1];
+    Target[1] := HexDigits[Ord(Value[I]) and $0F + 1];
+    Inc(Target, 2);
   end;
 end;
 
-{ The value of a hexadecimal digit of either case, or -1. }
-function DigitValue(C: AnsiChar): Integer;
+procedure NotAnInteger(const Taken: AnsiString);
 begin
-  case C of
-    '0'..'9': Result := Ord(C) - Ord('0');
-    'A'..'F': Result := Ord(C) - Ord('A') + 10;
-    'a'..'f': Result := Ord(C) - Ord('a') + 10;
-  else
-    Result := -1;
-  end;
+  raise EConvertError.CreateFmt('''%s'' is not a valid integer value', ['0x' + Taken]);
 end;
 
 function HexToStr(const Value: AnsiString): AnsiString;
 var
+  Source, Target: PAnsiChar;
   I, High, Low: Integer;
 begin
   SetLength(Result, (Length(Value) + 1) div 2);
-  for I := 1 to Length(Value) div 2 do
+  Source := PAnsiChar(Value);
+  Target := PAnsiChar(Result);
+  for I := 0 to Length(Value) div 2 - 1 do
   begin
-    High := DigitValue(Value[2 * I - 1]);
-    Low := DigitValue(Value[2 * I]);
+    High := DigitValues[Source[2 * I]];
+    Low := DigitValues[Source[2 * I + 1]];
     if (High < 0) or (Low < 0) then
-      raise EConvertError.CreateFmt('''%s'' is not a valid integer value',
-        ['0x' + Copy(Value, 2 * I - 1, 2)]);
-    Result[I] := AnsiChar(High shl 4 or Low);
+      NotAnInteger(Copy(Value, 2 * I + 1, 2));
+    Target[I] := AnsiChar(High shl 4 or Low);
   end;
   if Odd(Length(Value)) then
   begin
-    Low := DigitValue(Value[Length(Value)]);
+    Low := DigitValues[Value[Length(Value)]];
     if Low < 0 then
-      raise EConvertError.CreateFmt('''%s'' is not a valid integer value',
-        ['0x' + Value[Length(Value)]]);
-    Result[Length(Result)] := AnsiChar(Low);
+      NotAnInteger(Value[Length(Value)]);
+    Target[Length(Result) - 1] := AnsiChar(Low);
   end;
 end;
 
+initialization
+  MakeDigitValues;
 end.

@@ -101,11 +101,29 @@ const
   Shifts: array[0..15] of Byte = (1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1);
 
 var
+  { The value of every hexadecimal digit of either case; -1 for any other
+    character. }
+  DigitValues: array[AnsiChar] of Integer;
+
   { S-box j looked up by its 6-bit input, its output passed through P, as a
     32-bit half block rotated left by one bit: the initial permutation below
     leaves the halves rotated so, and the expansion E becomes two rotations.
     Built once, at start. }
   SP: array[0..7, 0..63] of Cardinal;
+
+procedure MakeDigitValues;
+var
+  C: AnsiChar;
+begin
+  for C := Low(AnsiChar) to High(AnsiChar) do
+    case C of
+      '0'..'9': DigitValues[C] := Ord(C) - Ord('0');
+      'A'..'F': DigitValues[C] := Ord(C) - Ord('A') + 10;
+      'a'..'f': DigitValues[C] := Ord(C) - Ord('a') + 10;
+    else
+      DigitValues[C] := -1;
+    end;
+end;
 
 procedure MakeSPTables;
 var
@@ -162,26 +180,13 @@ begin
   end;
 end;
 
-{ The cipher function f of a (rotated) half and one round's subkey words. }
-function F(Half: Cardinal; const SubKeys: TSubKeys; K: Integer): Cardinal;
-var
-  A, B: Cardinal;
-begin
-  A := ((Half shr 4) or (Half shl 28)) xor SubKeys[K];
-  B := Half xor SubKeys[K + 1];
-  Result := SP[0, (A shr 24) and $3F] xor SP[2, (A shr 16) and $3F] xor
-    SP[4, (A shr 8) and $3F] xor SP[6, A and $3F] xor
-    SP[1, (B shr 24) and $3F] xor SP[3, (B shr 16) and $3F] xor
-    SP[5, (B shr 8) and $3F] xor SP[7, B and $3F];
-end;
-
 { One block: the subkeys 1 to 16 to encrypt, 16 to 1 to decrypt. The
   initial and final permutations are networks of bit-group swaps. }
 procedure CryptBlock(const SubKeys: TSubKeys; Decrypt: Boolean; const InBlock;
   var OutBlock);
 var
-  L, R, T: Cardinal;
-  Round: Integer;
+  L, R, T, A, B: Cardinal;
+  Round, K: Integer;
 begin
   L := (Cardinal(TDESBlock(InBlock)[0]) shl 24) or (Cardinal(TDESBlock(InBlock)[1]) shl 16) or
     (Cardinal(TDESBlock(InBlock)[2]) shl 8) or Cardinal(TDESBlock(InBlock)[3]);
@@ -196,17 +201,24 @@ begin
   T := (L xor R) and $AAAAAAAA; R := R xor T; L := L xor T;
   L := (L shl 1) or (L shr 31);
 
-  for Round := 0 to 7 do
+  { Each round: L, R := R, L xor f(R, subkey), where the expansion E of the
+    rotated half R is R rotated right by 4 for the S-boxes 1, 3, 5, 7 and R
+    itself for 2, 4, 6, 8. }
+  for Round := 0 to 15 do
+  begin
     if Decrypt then
-    begin
-      L := L xor F(R, SubKeys, 2 * (15 - 2 * Round));
-      R := R xor F(L, SubKeys, 2 * (14 - 2 * Round));
-    end
+      K := 2 * (15 - Round)
     else
-    begin
-      L := L xor F(R, SubKeys, 4 * Round);
-      R := R xor F(L, SubKeys, 4 * Round + 2);
-    end;
+      K := 2 * Round;
+    A := ((R shr 4) or (R shl 28)) xor SubKeys[K];
+    B := R xor SubKeys[K + 1];
+    T := L xor SP[0, (A shr 24) and $3F] xor SP[2, (A shr 16) and $3F] xor
+      SP[4, (A shr 8) and $3F] xor SP[6, A and $3F] xor
+      SP[1, (B shr 24) and $3F] xor SP[3, (B shr 16) and $3F] xor
+      SP[5, (B shr 8) and $3F] xor SP[7, B and $3F];
+    L := R;
+    R := T;
+  end;
 
   { The pre-output block is (R16, L16). }
   R := (R shr 1) or (R shl 31);
@@ -246,22 +258,11 @@ begin
   raise Exception.Create('Error: not a Hex Ansistring');
 end;
 
-{ The value of a hexadecimal digit of either case, or -1. }
-function DigitValue(C: AnsiChar): Integer;
-begin
-  case C of
-    '0'..'9': Result := Ord(C) - Ord('0');
-    'A'..'F': Result := Ord(C) - Ord('A') + 10;
-    'a'..'f': Result := Ord(C) - Ord('a') + 10;
-  else
-    Result := -1;
-  end;
-end;
-
 function EncryptStr(const Str, Key: AnsiString): AnsiString;
 var
   SubKeys: TSubKeys;
   Last: TDESBlock;
+  Target: PAnsiChar;
   N, Whole, I: Integer;
 begin
   N := Length(Str);
@@ -270,43 +271,51 @@ begin
   PrepareKey(Key, SubKeys);
   Whole := N div BlockSize;
   SetLength(Result, (N + BlockSize - 1) div BlockSize * BlockSize);
+  Target := PAnsiChar(Result);
   for I := 0 to Whole - 1 do
-    CryptBlock(SubKeys, False, Str[I * BlockSize + 1], Result[I * BlockSize + 1]);
+    CryptBlock(SubKeys, False, Str[I * BlockSize + 1], Target[I * BlockSize]);
   if N mod BlockSize <> 0 then
   begin
     FillChar(Last, SizeOf(Last), 0);
     Move(Str[Whole * BlockSize + 1], Last, N mod BlockSize);
-    CryptBlock(SubKeys, False, Last, Result[Whole * BlockSize + 1]);
+    CryptBlock(SubKeys, False, Last, Target[Whole * BlockSize]);
   end;
 end;
 
 function DecryptStr(const Str, Key: AnsiString): AnsiString;
 var
   SubKeys: TSubKeys;
+  Target: PAnsiChar;
   Blocks, I, N: Integer;
 begin
   PrepareKey(Key, SubKeys);
   Blocks := Length(Str) div BlockSize;
   SetLength(Result, Blocks * BlockSize);
+  Target := PAnsiChar(Result);
   for I := 0 to Blocks - 1 do
-    CryptBlock(SubKeys, True, Str[I * BlockSize + 1], Result[I * BlockSize + 1]);
+    CryptBlock(SubKeys, True, Str[I * BlockSize + 1], Target[I * BlockSize]);
   N := Length(Result);
   while (N > 0) and (Result[N] = #0) do
     Dec(N);
   SetLength(Result, N);
 end;
 
+{ Strings are written through a PAnsiChar: an indexed write to a string
+  checks on every character that no other reference shares it. }
 function EncryptStrHex(const Str, Key: AnsiString): AnsiString;
 var
   Cipher: AnsiString;
+  Target: PAnsiChar;
   I: Integer;
 begin
   Cipher := EncryptStr(Str, Key);
   SetLength(Result, 2 * Length(Cipher));
+  Target := PAnsiChar(Result);
   for I := 1 to Length(Cipher) do
   begin
-    Result[2 * I - 1] := HexDigits[Ord(Cipher[I]) shr 4 + 1];
-    Result[2 * I] := HexDigits[Ord(Cipher[I]) and $0F + 1];
+    Target[0] := HexDigits[Ord(Cipher[I]) shr 4 + 1];
+    Target[1] := HexDigits[Ord(Cipher[I]) and $0F + 1];
+    Inc(Target, 2);
   end;
 end;
 
@@ -315,16 +324,19 @@ end;
 function DecryptStrHex(const StrHex, Key: AnsiString): AnsiString;
 var
   Bytes: AnsiString;
+  Source, Target: PAnsiChar;
   I, High, Low: Integer;
 begin
   SetLength(Bytes, Length(StrHex) div 2);
-  for I := 1 to Length(Bytes) do
+  Source := PAnsiChar(StrHex);
+  Target := PAnsiChar(Bytes);
+  for I := 0 to Length(Bytes) - 1 do
   begin
-    High := DigitValue(StrHex[2 * I - 1]);
-    Low := DigitValue(StrHex[2 * I]);
+    High := DigitValues[Source[2 * I]];
+    Low := DigitValues[Source[2 * I + 1]];
     if (High < 0) or (Low < 0) then
       NotHex;
-    Bytes[I] := AnsiChar(High shl 4 or Low);
+    Target[I] := AnsiChar(High shl 4 or Low);
   end;
   Result := DecryptStr(Bytes, Key);
 end;
@@ -337,7 +349,7 @@ begin
   Value := 0;
   for I := 1 to Length(Hex) do
   begin
-    Digit := DigitValue(Hex[I]);
+    Digit := DigitValues[Hex[I]];
     if Digit < 0 then
       NotHex;
     Value := (Value shl 4) or Cardinal(Digit);
@@ -346,5 +358,6 @@ begin
 end;
 
 initialization
+  MakeDigitValues;
   MakeSPTables;
 end.

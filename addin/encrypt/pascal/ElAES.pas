@@ -60,7 +60,6 @@ type
   TByteTable = array[0..255] of Byte;
   TWordTable = array[0..255] of Cardinal;
   TRoundTables = array[0..3] of TWordTable;
-  TState = array[0..3] of Cardinal;
 
 var
   SBox, InvSBox: TByteTable;
@@ -200,40 +199,63 @@ begin
     end;
 end;
 
-{ One block through the rounds. Both directions have the same shape: the
-  round tables, the last round's box, and the columns that ShiftRows (its
-  inverse) brings to each place: column I takes its rows 1 and 3 from the
-  columns I + Shift and I - Shift, Shift 1 to encrypt and 3 to decrypt. }
-procedure CryptBlock(const ExpandedKey: TAESExpandedKey; const Tables: TRoundTables;
-  const Box: TByteTable; Shift: Integer; const InBlock: TAESBlock; var OutBlock: TAESBlock);
-var
-  S, T: TState;
-  Round, K, I: Integer;
+function LoadColumn(const Block: TAESBlock; Index: Integer): Cardinal;
 begin
-  for I := 0 to 3 do
-    S[I] := Column(InBlock[4 * I], InBlock[4 * I + 1], InBlock[4 * I + 2], InBlock[4 * I + 3]) xor
-      ExpandedKey.Words[I];
+  Result := Column(Block[4 * Index], Block[4 * Index + 1], Block[4 * Index + 2],
+    Block[4 * Index + 3]);
+end;
+
+procedure StoreColumn(W: Cardinal; Index: Integer; var Block: TAESBlock);
+begin
+  Block[4 * Index] := Byte(W shr 24);
+  Block[4 * Index + 1] := Byte(W shr 16);
+  Block[4 * Index + 2] := Byte(W shr 8);
+  Block[4 * Index + 3] := Byte(W);
+end;
+
+function BoxColumn(const Box: TByteTable; A, B, C, D: Cardinal): Cardinal;
+begin
+  Result := Column(Box[A shr 24], Box[(B shr 16) and $FF], Box[(C shr 8) and $FF], Box[D and $FF]);
+end;
+
+{ One block through the rounds. Both directions have the same shape when
+  the state holds the columns in the order 0, C1, 2, C3: C1 = 1 and C3 = 3
+  to encrypt, where ShiftRows brings row r of column c + r to column c;
+  C1 = 3 and C3 = 1 to decrypt, where the inverse brings row r of column
+  c - r. The round tables and the last round's box are the direction's. }
+procedure CryptBlock(const ExpandedKey: TAESExpandedKey; const Tables: TRoundTables;
+  const Box: TByteTable; C1: Integer; const InBlock: TAESBlock; var OutBlock: TAESBlock);
+var
+  S0, S1, S2, S3, T0, T1, T2, T3: Cardinal;
+  C3, Round, K: Integer;
+begin
+  C3 := 4 - C1;
+  S0 := LoadColumn(InBlock, 0) xor ExpandedKey.Words[0];
+  S1 := LoadColumn(InBlock, C1) xor ExpandedKey.Words[C1];
+  S2 := LoadColumn(InBlock, 2) xor ExpandedKey.Words[2];
+  S3 := LoadColumn(InBlock, C3) xor ExpandedKey.Words[C3];
   K := 4;
   for Round := 1 to ExpandedKey.Rounds - 1 do
   begin
-    for I := 0 to 3 do
-      T[I] := Tables[0][S[I] shr 24] xor Tables[1][(S[(I + Shift) and 3] shr 16) and $FF] xor
-        Tables[2][(S[(I + 2) and 3] shr 8) and $FF] xor Tables[3][S[(I - Shift) and 3] and $FF] xor
-        ExpandedKey.Words[K + I];
-    S := T;
+    T0 := Tables[0][S0 shr 24] xor Tables[1][(S1 shr 16) and $FF] xor
+      Tables[2][(S2 shr 8) and $FF] xor Tables[3][S3 and $FF] xor ExpandedKey.Words[K];
+    T1 := Tables[0][S1 shr 24] xor Tables[1][(S2 shr 16) and $FF] xor
+      Tables[2][(S3 shr 8) and $FF] xor Tables[3][S0 and $FF] xor ExpandedKey.Words[K + C1];
+    T2 := Tables[0][S2 shr 24] xor Tables[1][(S3 shr 16) and $FF] xor
+      Tables[2][(S0 shr 8) and $FF] xor Tables[3][S1 and $FF] xor ExpandedKey.Words[K + 2];
+    T3 := Tables[0][S3 shr 24] xor Tables[1][(S0 shr 16) and $FF] xor
+      Tables[2][(S1 shr 8) and $FF] xor Tables[3][S2 and $FF] xor ExpandedKey.Words[K + C3];
+    S0 := T0;
+    S1 := T1;
+    S2 := T2;
+    S3 := T3;
     Inc(K, 4);
   end;
   { The last round has no MixColumns. }
-  for I := 0 to 3 do
-  begin
-    T[I] := Column(Box[S[I] shr 24], Box[(S[(I + Shift) and 3] shr 16) and $FF],
-      Box[(S[(I + 2) and 3] shr 8) and $FF], Box[S[(I - Shift) and 3] and $FF]) xor
-      ExpandedKey.Words[K + I];
-    OutBlock[4 * I] := Byte(T[I] shr 24);
-    OutBlock[4 * I + 1] := Byte(T[I] shr 16);
-    OutBlock[4 * I + 2] := Byte(T[I] shr 8);
-    OutBlock[4 * I + 3] := Byte(T[I]);
-  end;
+  StoreColumn(BoxColumn(Box, S0, S1, S2, S3) xor ExpandedKey.Words[K], 0, OutBlock);
+  StoreColumn(BoxColumn(Box, S1, S2, S3, S0) xor ExpandedKey.Words[K + C1], C1, OutBlock);
+  StoreColumn(BoxColumn(Box, S2, S3, S0, S1) xor ExpandedKey.Words[K + 2], 2, OutBlock);
+  StoreColumn(BoxColumn(Box, S3, S0, S1, S2) xor ExpandedKey.Words[K + C3], C3, OutBlock);
 end;
 
 procedure EncryptAES(const ExpandedKey: TAESExpandedKey; const InBlock; var OutBlock);
@@ -246,9 +268,9 @@ begin
   CryptBlock(ExpandedKey, Td, InvSBox, 3, TAESBlock(InBlock), TAESBlock(OutBlock));
 end;
 
-{ ECB over whole blocks, with the tables and shift of one direction. }
+{ ECB over whole blocks, with the tables and column order of one direction. }
 procedure CryptECB(const ExpandedKey: TAESExpandedKey; const Tables: TRoundTables;
-  const Box: TByteTable; Shift: Integer; const Direction: AnsiString; const InBuf;
+  const Box: TByteTable; C1: Integer; const Direction: AnsiString; const InBuf;
   var OutBuf; Size: Integer);
 var
   Done: Integer;
@@ -258,7 +280,7 @@ begin
   Done := 0;
   while Done < Size do
   begin
-    CryptBlock(ExpandedKey, Tables, Box, Shift, PAESBlock(PAnsiChar(@InBuf) + Done)^,
+    CryptBlock(ExpandedKey, Tables, Box, C1, PAESBlock(PAnsiChar(@InBuf) + Done)^,
       PAESBlock(PAnsiChar(@OutBuf) + Done)^);
     Inc(Done, AESBlockSize);
   end;
