@@ -148,7 +148,7 @@ var
   KeyBits: array[1..64] of Byte;
   CD, Joined: TKeyBits56;
   Round, I, Group, Shift: Integer;
-  Value, Odd, Even: Cardinal;
+  Value, OddGroups, EvenGroups: Cardinal;
 begin
   for I := 1 to 64 do
     KeyBits[I] := Byte((Key[(I - 1) div 8] shr (7 - (I - 1) mod 8)) and 1);
@@ -163,20 +163,20 @@ begin
       Joined[28 + I] := CD[28 + (I + Shift) mod 28];
     end;
     CD := Joined;
-    Odd := 0;
-    Even := 0;
+    OddGroups := 0;
+    EvenGroups := 0;
     for Group := 0 to 7 do
     begin
       Value := 0;
       for I := 0 to 5 do
         Value := (Value shl 1) or CD[PC2[6 * Group + I] - 1];
       if Group mod 2 = 0 then
-        Odd := Odd or (Value shl (24 - 8 * (Group div 2)))
+        OddGroups := OddGroups or (Value shl (24 - 8 * (Group div 2)))
       else
-        Even := Even or (Value shl (24 - 8 * (Group div 2)));
+        EvenGroups := EvenGroups or (Value shl (24 - 8 * (Group div 2)));
     end;
-    SubKeys[2 * Round] := Odd;
-    SubKeys[2 * Round + 1] := Even;
+    SubKeys[2 * Round] := OddGroups;
+    SubKeys[2 * Round + 1] := EvenGroups;
   end;
 end;
 
