@@ -4,7 +4,7 @@
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsStrEncrypt.h"
-#include "platform/rtl/AnsiText.h"
+#include "addin/encrypt/PascalCodeLine.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -20,13 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
+#include <QValidator>
 #include <iterator>
 #include <limits>
 
 using Controls::Place;
 using Controls::PlaceButton;
 using Controls::PlaceLabel;
+using PascalCodeLine::Number;
+using PascalCodeLine::Text;
 
 namespace {
 
@@ -35,51 +37,6 @@ enum TMethod { mDES, mAES, mBase64, mCustom };
 constexpr std::int32_t kDefaultCustomKey = 6137;
 constexpr std::size_t kMaxKeyBytes = 7;
 constexpr char kBackspace = '\b';
-// Delphi refuses a string literal of more than 255 characters.
-constexpr std::size_t kMaxLiteralElements = 255;
-
-// A Pascal string constant whose value is exactly `text`: quotes doubled,
-// control characters as #nn outside the quotes (a line break inside them
-// does not compile), and split with '+' before a piece would pass 255
-// characters, never inside a two-byte character.
-std::string PascalLiteral(const std::string& text) {
-    std::string literal;
-    bool quoted = false;
-    std::size_t elements = 0;
-    const auto closeQuote = [&] {
-        if (quoted) {
-            literal += '\'';
-            quoted = false;
-        }
-    };
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size = AnsiText::CharSize(text, at);
-        if (elements + size > kMaxLiteralElements) {
-            closeQuote();
-            literal += '+';
-            elements = 0;
-        }
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < ' ') {
-            closeQuote();
-            literal += '#' + std::to_string(byte);
-        } else {
-            if (!quoted) {
-                literal += '\'';
-                quoted = true;
-            }
-            literal.append(text, at, size);
-            if (byte == '\'') {
-                literal += '\'';
-            }
-        }
-        elements += size;
-        at += size;
-    }
-    closeQuote();
-    return literal.empty() ? "''" : literal;
-}
-
 // A text field holds a zero-terminated text.
 std::string UpToZero(const std::string& text) {
     return text.substr(0, text.find('\0'));
@@ -99,10 +56,28 @@ bool TypesCharacter(const QKeyEvent& event) {
            key != Qt::Key_Backtab;
 }
 
+// The fields hold ANSI text, as on the IDE's platform: a character that the
+// code page lacks turns into "?" as soon as it is typed or pasted, so the
+// field shows the very text that will be encrypted.
+class AnsiValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override {
+        const QString ansi = FromAnsi(ToAnsi(input));
+        if (ansi != input) {
+            position = static_cast<int>(FromAnsi(ToAnsi(input.left(position))).size());
+            input = ansi;
+        }
+        return Acceptable;
+    }
+};
+
 QLineEdit* PlaceEdit(QWidget* form, const char* name, int left, int top, int width, int height) {
     auto* edit = Place<QLineEdit>(form, name, left, top, width, height);
     // Long texts give long cipher texts; cutting them would corrupt the line.
     edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new AnsiValidator(edit));
     return edit;
 }
 
@@ -173,19 +148,19 @@ void TLsFrmEncrypt::Button1Click() {
     switch (ComboBox1->currentIndex()) {
         case mDES: {
             const std::string cipher = DES::EncryptStrHex(plain, key);
-            ShowCipher(cipher, "DES.DESryStrHex(" + PascalLiteral(cipher) + "," +
-                                   PascalLiteral(key) + ");");
+            ShowCipher(cipher,
+                       PascalCodeLine::Call("DES.DecryptStrHex", {Text(cipher), Text(key)}));
             break;
         }
         case mAES: {
             const std::string cipher = AES::EncryptString(plain, key, 0);
-            ShowCipher(cipher, "AES.DecryptString(" + PascalLiteral(cipher) + "," +
-                                   PascalLiteral(key) + ");");
+            ShowCipher(cipher,
+                       PascalCodeLine::Call("AES.DecryptString", {Text(cipher), Text(key)}));
             break;
         }
         case mBase64: {
             const std::string cipher = EncdDecd::EncodeString(plain);
-            ShowCipher(cipher, "EncdDecd.DecodeString(" + PascalLiteral(cipher) + ");");
+            ShowCipher(cipher, PascalCodeLine::Call("EncdDecd.DecodeString", {Text(cipher)}));
             break;
         }
         case mCustom: {
@@ -193,8 +168,8 @@ void TLsFrmEncrypt::Button1Click() {
             const std::string digits = std::to_string(CustomKey);
             Edit1->setText(FromAnsi(digits));
             const std::string cipher = LsStrEncrypt::Encrypt(plain, CustomKey);
-            ShowCipher(cipher,
-                       "LsStrEncrypt.Decrypt(" + PascalLiteral(cipher) + "," + digits + ");");
+            ShowCipher(cipher, PascalCodeLine::Call("LsStrEncrypt.Decrypt",
+                                                    {Text(cipher), Number(digits)}));
             break;
         }
         default:

@@ -22,8 +22,9 @@ struct CodeLine {
 // Reads "Unit.Function(argument, ...);" the way a Pascal compiler would:
 // each argument is decimal digits or a string expression of literals, where
 // a literal is quoted pieces ('' inside stands for one quote) and #nn codes
-// written without space, and literals are joined by '+'. Anything else,
-// such as a line break inside quotes, makes it nullopt.
+// written without space, and literals are joined by '+'. The line may go on
+// in the next line (CR LF) after a '+' or a ','. Anything else, such as a
+// line break inside quotes, makes it nullopt.
 class CodeLineReader {
 public:
     explicit CodeLineReader(const std::string& line) : FLine(line) {}
@@ -42,7 +43,7 @@ public:
                 return std::nullopt;
             }
             result.Arguments.push_back(*argument);
-        } while (Take(','));
+        } while (TakeAndBreak(','));
         if (!Take(')') || !Take(';') || FAt != FLine.size()) {
             return std::nullopt;
         }
@@ -56,6 +57,16 @@ private:
             return true;
         }
         return false;
+    }
+    // `c`, and a line break after it if there is one.
+    bool TakeAndBreak(char c) {
+        if (!Take(c)) {
+            return false;
+        }
+        if (FLine.compare(FAt, 2, "\r\n") == 0) {
+            FAt += 2;
+        }
+        return true;
     }
     bool AtDigit() const {
         return FAt < FLine.size() && std::isdigit(static_cast<unsigned char>(FLine[FAt]));
@@ -76,7 +87,7 @@ private:
             }
             argument.Value += *run;
             argument.Runs.push_back(*run);
-        } while (Take('+'));
+        } while (TakeAndBreak('+'));
         return argument;
     }
 

@@ -2,6 +2,7 @@
 // boxes and the error display are recorded, never shown.
 
 #include "CodeLineReader.h"
+#include "pascal/FreePascal.h"
 
 #include "addin/core/BuildProfile.h"
 #include "addin/encrypt/AES.h"
@@ -9,6 +10,7 @@
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/encrypt/LsStrEncrypt.h"
+#include "addin/encrypt/PascalCodeLine.h"
 #include "platform/winapi/CodePage.h"
 #include "support/MessageBoxRecorder.h"
 
@@ -66,6 +68,34 @@ protected:
             QApplication::sendEvent(Edit("Edit1"), &press);
         }
     }
+
+    // A user's ways through the widgets: the method picked with the arrow
+    // keys, a field emptied by selecting its text and deleting it, text
+    // typed a character at a time or pasted, buttons clicked.
+    void ChooseMethod(int method) {
+        QTest::keyClick(Methods(), Qt::Key_Home);
+        for (int i = 0; i < method; ++i) {
+            QTest::keyClick(Methods(), Qt::Key_Down);
+        }
+    }
+    void ClearField(const char* edit) {
+        QTest::keyClick(Edit(edit), Qt::Key_End);
+        QTest::keyClick(Edit(edit), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(Edit(edit), Qt::Key_Backspace);
+    }
+    void TypeInto(const char* edit, const QString& text) {
+        for (int at = 0; at < text.size();) {
+            const int size = text.at(at).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, Edit(edit), Qt::Key_unknown, text.mid(at, size),
+                                Qt::NoModifier);
+            at += size;
+        }
+    }
+    void PasteInto(const char* edit, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(Edit(edit), Qt::Key_V, Qt::ControlModifier);
+    }
+    void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
     MessageBoxRecorder Recorder;
     TLsFrmEncrypt Form;
@@ -148,7 +178,7 @@ TEST_F(LsFrmEncryptTest, EmptyPlainTextGivesTheDesignedCodeLines) {
         std::string Key;
         std::string CodeLine;
     } cases[] = {
-        {kDES, "k", "DES.DESryStrHex('','k');"},
+        {kDES, "k", "DES.DecryptStrHex('','k');"},
         {kAES, "k", "AES.DecryptString('0000000000000000','k');"},
         {kBase64, "k", "EncdDecd.DecodeString('');"},
         {kCustom, "5", "LsStrEncrypt.Decrypt('',5);"},
@@ -316,6 +346,7 @@ TEST_F(LsFrmEncryptTest, KeyFieldTakesAtMostSevenTypedBytes) {
         {QStringLiteral("abcdefg") + backspace + FromAnsi("中"), "abcdef"},
         {QStringLiteral("abcde") + FromAnsi("中") + backspace + backspace, "abcd"},
         {QStringLiteral("abcdefg\x01") + backspace, "abcdef"},
+        {QStringLiteral("abcdef") + QChar(0xD55C) + QStringLiteral("x"), "abcdef?"},
     };
     for (const auto& c : cases) {
         Edit("Edit1")->clear();
@@ -364,6 +395,27 @@ TEST_F(LsFrmEncryptTest, InputMethodCharactersCountAsTyped) {
     }
 }
 
+// The fields are ANSI fields: a character GBK lacks (Korean, an emoji)
+// turns into "?" as it is typed or pasted, and typing goes on behind it,
+// so what the field shows is what is encrypted.
+TEST_F(LsFrmEncryptTest, CharactersTheCodePageLacksTurnIntoQuestionMarksAtOnce) {
+    const QString hangul(QChar(0xD55C));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    Form.show();
+    TypeInto("Edit1", QStringLiteral("k") + hangul + QStringLiteral("y"));
+    EXPECT_EQ(Text("Edit1"), "k?y");
+    TypeInto("Edit2", FromAnsi("青") + hangul + QStringLiteral("b") + emoji + QStringLiteral("c"));
+    EXPECT_EQ(Text("Edit2"), "青?b?c");
+    PasteInto("Edit2", QStringLiteral("x") + emoji + hangul + QStringLiteral("z"));
+    EXPECT_EQ(Text("Edit2"), "青?b?cx??z");
+    EXPECT_EQ(Edit("Edit2")->cursorPosition(), Edit("Edit2")->text().size());
+
+    Click("Button1");
+    EXPECT_EQ(Text("Edit3"), DES::EncryptStrHex("青?b?cx??z", "k?y"));
+    Click("Button2");
+    EXPECT_EQ(Edit("Edit5")->text(), Edit("Edit2")->text());
+}
+
 TEST_F(LsFrmEncryptTest, CopyPutsTheCodeLineOnTheClipboardAndSaysSo) {
     Encrypt(kDES, "k", "abc");
     Button("Button3")->click();
@@ -399,14 +451,14 @@ TEST_F(LsFrmEncryptTest, CodeLineReadsBackAsPascalToCipherTextAndKey) {
         std::string Plain;
         std::string Function;
     } cases[] = {
-        {kDES, "it's", "abc", "DES.DESryStrHex"},
+        {kDES, "it's", "abc", "DES.DecryptStrHex"},
         {kAES, "'", "中文", "AES.DecryptString"},
         {kAES, "''", "", "AES.DecryptString"},
         {kBase64, "k", std::string(100, 'b'), "EncdDecd.DecodeString"},
         {kBase64, "k", std::string(57, 'c'), "EncdDecd.DecodeString"},
         {kBase64, "k", std::string(1000, 'd'), "EncdDecd.DecodeString"},
-        {kDES, longKey, std::string(200, 'e'), "DES.DESryStrHex"},
-        {kDES, chineseKey, "f", "DES.DESryStrHex"},
+        {kDES, longKey, std::string(200, 'e'), "DES.DecryptStrHex"},
+        {kDES, chineseKey, "f", "DES.DecryptStrHex"},
         {kCustom, "77", std::string(300, 'g'), "LsStrEncrypt.Decrypt"},
     };
     for (const auto& c : cases) {
@@ -439,6 +491,70 @@ TEST_F(LsFrmEncryptTest, Base64CodeLineCarriesTheLineBreaksOutsideTheQuotes) {
     ASSERT_NE(lineBreak, std::string::npos);
     EXPECT_EQ(Text("Edit4"), "EncdDecd.DecodeString('" + cipher.substr(0, lineBreak) + "'#13#10'" +
                                  cipher.substr(lineBreak + 2) + "');");
+}
+
+// Every line the window writes, copied as a user copies it, compiles with
+// Free Pascal against the shipped units, no line of it passing 1023 bytes,
+// and gives back the plain text. All cases go into one program: fpc takes
+// a while to start.
+TEST_F(LsFrmEncryptTest, CopiedCodeLinesCompileAndGiveBackThePlainText) {
+    std::string mixed;
+    while (mixed.size() < 300) {
+        mixed += "青岚 it's \"加密\" 1234567890 ";
+    }
+    std::string huge;
+    while (huge.size() < 70000) {
+        huge += "字符串 Hello, world! 'q' ";
+    }
+    const std::string plains[] = {
+        "", "Hello, world!", "青岚字符串加密工具", "it's 'quoted' ''", "line1\r\nline2\r\n", mixed,
+    };
+    // Short, 7 bytes, Chinese, with a quote, and a number for the custom method.
+    const std::string keys[] = {"k", "abc密钥", "密钥", "a'b", "-1234"};
+    struct TCase {
+        int Method;
+        std::string Plain;
+        std::string Key;
+    };
+    std::vector<TCase> cases;
+    for (int method : {kDES, kAES, kBase64, kCustom}) {
+        for (const std::string& plain : plains) {
+            for (const std::string& key : keys) {
+                cases.push_back({method, plain, key});
+            }
+        }
+        cases.push_back({method, huge, "k"});
+    }
+
+    Form.show();
+    std::string statements;
+    std::vector<std::string> expected;
+    for (const TCase& c : cases) {
+        ChooseMethod(c.Method);
+        ClearField("Edit1");
+        TypeInto("Edit1", FromAnsi(c.Key));
+        ClearField("Edit2");
+        if (!c.Plain.empty()) {
+            PasteInto("Edit2", FromAnsi(c.Plain));
+        }
+        ASSERT_EQ(Text("Edit2"), c.Plain);
+        Click("Button1");
+        Click("Button3");
+        const std::string codeLine = ToAnsi(QGuiApplication::clipboard()->text());
+        ASSERT_EQ(codeLine, Text("Edit4"));
+
+        std::size_t start = 0;
+        for (std::size_t end = 0; end != std::string::npos; start = end + 2) {
+            end = codeLine.find("\r\n", start);
+            EXPECT_LE((end == std::string::npos ? codeLine.size() : end) - start,
+                      PascalCodeLine::MaxLineBytes)
+                << c.Method << " " << c.Key;
+        }
+        statements += "  S :=\r\n" + codeLine + "\r\n  Put(S);\r\n";
+        expected.push_back(c.Plain);
+    }
+    EXPECT_EQ(FreePascal::Run(FreePascal::Program("DES, AES, EncdDecd, LsStrEncrypt", statements)),
+              expected);
 }
 
 TEST(LsFrmEncryptWindow, ClosingFreesTheWindow) {
