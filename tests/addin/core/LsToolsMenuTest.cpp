@@ -55,7 +55,7 @@ TEST_F(ToolMenuTest, UnloadRemovesTheAddinMenuAndNothingElse) {
 
 // The library may stay mapped after the host closed (another holder keeps
 // it), so its unload comes after the host's window freed the menus.
-TEST_F(ToolMenuTest, UnloadAfterTheHostFreedItsWindowFreesNoMenuAgain) {
+TEST_F(ToolMenuTest, UnloadAfterTheHostShutDownTouchesNothingOfTheHost) {
     auto window = std::make_unique<TMainWindow>(QStringLiteral("Host"));
     IPtr<THostServices> services(
         new THostServices(BuildProfile::kIdeVersion, window->MainMenu(), window.get()));
@@ -66,12 +66,14 @@ TEST_F(ToolMenuTest, UnloadAfterTheHostFreedItsWindowFreesNoMenuAgain) {
     ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface()));
     ASSERT_NE(ToolMenu->FToolsItem, nullptr);
 
+    // The host shuts down: its window, then its services.
     window.reset();
     EXPECT_EQ(ToolMenu->FRootItem, nullptr);
     EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    BorlandIDEServices = nullptr;
+    services = IPtr<THostServices>();
     LsToolsMenu::Finalize();
     EXPECT_EQ(ToolMenu, nullptr);
-    EXPECT_TRUE(services->Keymap().Bindings().empty());
     EXPECT_TRUE(Recorder.Errors.empty());
 }
 
