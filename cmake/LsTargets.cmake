@@ -6,6 +6,13 @@ function(ls_ansi target)
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
 endfunction()
 
+# Code that goes into an add-in library keeps its symbols to itself: the
+# library exports its entry point alone (see addin/ExportedSymbols.map).
+function(ls_hidden_symbols target)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # A GoogleTest program registered with CTest. Widget tests pass QT_MAIN to
 # get the shared main with an offscreen QApplication. OWN_DIR gives the
 # program a folder of its own and runs its cases one at a time: the add-in

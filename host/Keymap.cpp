@@ -1,6 +1,7 @@
 #include "host/Keymap.h"
 
 #include "host/HostObject.h"
+#include "platform/vcl/Forms.h"
 
 #include <algorithm>
 
@@ -95,7 +96,14 @@ bool TKeymap::Dispatch(TShortCut key) {
         }
         IPtr<IOTAKeyContext> context(new TKeyContext(FVersion, entry.Context));
         TKeyBindingResult result = krUnhandled;
-        entry.KeyProc(context.get(), key, result);
+        // An expert's error must not leave the window's event filter: it goes
+        // to the error display, as a menu handler's does, and the key is taken.
+        try {
+            entry.KeyProc(context.get(), key, result);
+        } catch (...) {
+            Application->HandleException();
+            return true;
+        }
         if (result == krHandled) {
             return true;
         }

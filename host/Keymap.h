@@ -22,7 +22,8 @@ public:
 
     // True when a registered binding has bound the key.
     bool Binds(TShortCut key) const;
-    // True when a procedure handled the key.
+    // True when a procedure handled the key. A procedure that raises has
+    // taken it; the error goes to the application's error display.
     bool Dispatch(TShortCut key);
 
     struct KeyEntry {

@@ -1,6 +1,7 @@
 #include "addin/core/LsKeyBinding.h"
 
 #include "addin/core/LsShortCutList.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -33,8 +34,11 @@ void TLsKeyBinding::BindKeyboard(IOTAKeyBindingServices* bindingServices) {
 void TLsKeyBinding::ExecuteShortCut(IOTAKeyContext* context, TShortCut,
                                     TKeyBindingResult& bindingResult) {
     auto* entry = static_cast<TLsShortCut*>(context->GetContext());
-    if (entry->FOnClick) {
-        entry->FOnClick(entry);
-    }
+    // The host calls in here: an error stays on this side of the library.
+    GuardedCall([entry] {
+        if (entry->FOnClick) {
+            entry->FOnClick(entry);
+        }
+    });
     bindingResult = krHandled;
 }

@@ -47,7 +47,11 @@ void TLsShortCutList::UnregisterBinding() {
     if (FBindingIndex == -1) {
         return;
     }
-    IdeServices::Get<IOTAKeyboardServices>()->RemoveKeyboardBinding(FBindingIndex);
+    // A host that has already shut down dropped its bindings with its keymap;
+    // so it is when the library outlives it.
+    if (BorlandIDEServices != nullptr) {
+        IdeServices::Get<IOTAKeyboardServices>()->RemoveKeyboardBinding(FBindingIndex);
+    }
     FBindingIndex = -1;
 }
 

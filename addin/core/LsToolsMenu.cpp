@@ -161,8 +161,7 @@ void TLsToolMenu::RemoveTool(int index) {
         }
     }
     if (FToolsItem->Count() == 0) {
-        delete FToolsItem;
-        FToolsItem = nullptr;
+        delete FToolsItem.data();
         FShortCutList->UnregisterBinding();
         return;
     }
@@ -258,10 +257,9 @@ void TLsToolMenu::RebindShortCuts() {
     FShortCutList->RegisterBinding();
 }
 
+// The tools submenu goes with the root; both pointers clear themselves.
 void TLsToolMenu::RemoveMenu() {
-    delete FRootItem;
-    FRootItem = nullptr;
-    FToolsItem = nullptr;
+    delete FRootItem.data();
 }
 
 namespace LsToolsMenu {

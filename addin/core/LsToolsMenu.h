@@ -4,14 +4,14 @@
 
 #include "addin/core/LsShortCutList.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ShortCut.h"
 #include "platform/winapi/Windows.h"
 
+#include <QPointer>
 #include <memory>
 #include <string>
 
-class TMainMenu;
-class TMenuItem;
 class TNativeXml;
 
 class TLsToolMenu {
@@ -57,8 +57,10 @@ public:
     TMainMenu* FMainMenu = nullptr;
     bool FLargeIcons = false;
     std::unique_ptr<TLsShortCutList> FShortCutList;
-    TMenuItem* FRootItem = nullptr;
-    TMenuItem* FToolsItem = nullptr;
+    // The host frees its menus with its window; the add-in's items go with
+    // them, maybe before the library is unloaded.
+    QPointer<TMenuItem> FRootItem;
+    QPointer<TMenuItem> FToolsItem;
 
 private:
     TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,

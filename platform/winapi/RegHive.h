@@ -12,6 +12,11 @@ namespace RegHive {
 // Key path below the root, one name a segment.
 using KeyPath = std::vector<std::string>;
 
+// As in Windows, keys nest at most this deep below the root. Every way into
+// the tree (the file, TRegistry) keeps to it, so walking a tree recursively,
+// freeing it included, stays within a small stack.
+constexpr std::size_t MaxDepth = 512;
+
 bool SameName(std::string_view a, std::string_view b);
 
 struct Value {

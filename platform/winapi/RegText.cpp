@@ -1,9 +1,9 @@
 #include "platform/winapi/RegText.h"
 
-#include <QString>
 #include <vector>
 
 #include "platform/rtl/HexDigits.h"
+#include "platform/rtl/LosslessUtf16.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace RegText {
@@ -94,6 +94,9 @@ private:
                     Fail("empty key name");
                 }
                 keyPath.push_back(name);
+                if (keyPath.size() > RegHive::MaxDepth) {
+                    Fail(SysUtils::Format("keys nested deeper than %zu levels", RegHive::MaxDepth));
+                }
                 if (end == std::string_view::npos) {
                     break;
                 }
@@ -214,9 +217,7 @@ private:
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
                                              static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
         }
-        return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size()))
-            .toUtf8()
-            .toStdString();
+        return LosslessUtf16::ToUtf8(units);
     }
 
     static bool AllHex(std::string_view text) {
@@ -243,9 +244,9 @@ void AppendQuoted(std::string& out, std::string_view text) {
 
 void AppendStringAsHex(std::string& out, std::string_view data) {
     out += StringAsHex;
-    const QString text = QString::fromUtf8(data.data(), static_cast<qsizetype>(data.size()));
-    for (const QChar unit : text) {
-        out += SysUtils::Format("%02x,%02x,", unit.unicode() & 0xFF, unit.unicode() >> 8);
+    // Lossless: data that is not UTF-8 keeps its bytes through a rewrite.
+    for (const char16_t unit : LosslessUtf16::FromUtf8(data)) {
+        out += SysUtils::Format("%02x,%02x,", unit & 0xFF, unit >> 8);
     }
     out += "00,00";
 }

@@ -34,6 +34,9 @@ bool TRegistry::Resolve(const std::string& key, RegHive::KeyPath& path) const {
             return false;
         }
         path.emplace_back(name);
+        if (path.size() > RegHive::MaxDepth) {
+            return false;
+        }
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
     return true;

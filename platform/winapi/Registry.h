@@ -14,7 +14,8 @@ public:
 
     // `key` is backslash-separated, relative to the open key, or to the root
     // when it starts with a backslash or no key is open. On success it becomes
-    // the open key; on failure the open key stays as it was.
+    // the open key; on failure the open key stays as it was. A path deeper
+    // than RegHive::MaxDepth fails, as in Windows.
     bool OpenKey(const std::string& key, bool canCreate);
     void CloseKey();
     bool KeyExists(const std::string& key) const;

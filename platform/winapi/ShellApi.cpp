@@ -115,7 +115,7 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
         return SE_ERR_FNF;
     }
     // Absolute, so that a name starting with "-" never reads as an option,
-    // neither to xdg-open nor to a script's interpreter, which gets the path.
+    // neither to the opener nor to a script's interpreter, which gets the path.
     std::error_code error;
     const std::string path = std::filesystem::absolute(CodePage::AnsiToUtf8(file), error).string();
     if (error) {
@@ -139,11 +139,13 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
             arguments.push_back(std::move(argument));
         }
     } else {
-        program = ExecutablePath::Find("xdg-open");
+        // GLib's opener takes the path as it is; xdg-open, a shell script,
+        // passes it through echo, which reads its backslashes as escapes.
+        program = ExecutablePath::Find("gio");
         if (program.empty()) {
             return SE_ERR_NOASSOC;
         }
-        arguments = {"xdg-open", path};
+        arguments = {"gio", "open", path};
     }
     const auto failure = DetachedProcess::Start(program, arguments, workingDirectory);
     return failure ? ErrorResult(*failure) : Started;

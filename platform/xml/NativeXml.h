@@ -83,7 +83,8 @@ public:
     void LoadFromFile(const std::string& fileName);
     void ReadFromString(std::string_view text);
 
-    // Rewrites the file whole, through a temporary file beside it.
+    // Rewrites the file whole, through a temporary file beside it. A document
+    // the reader would refuse raises EXmlError and the file stays as it was.
     void SaveToFile(const std::string& fileName) const;
     std::string WriteToString() const;
 

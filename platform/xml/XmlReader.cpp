@@ -17,10 +17,6 @@ constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 // No end-of-line or whitespace rewriting by pugixml: values keep their bytes.
 constexpr unsigned ParseOptions = pugi::parse_minimal | pugi::parse_declaration;
 
-// Deeper trees are refused rather than risking the stack in the writer,
-// which walks the tree recursively.
-constexpr int DeepestNesting = 256;
-
 std::string ErrorSubject(std::string_view source) {
     if (source.empty()) {
         return "Error reading xml";
@@ -112,9 +108,10 @@ void AddNodes(TXmlTree& tree, Rework rework, std::string_view source) {
         }
         TXmlNode* node = tree.Add(element, ancestors.empty() ? nullptr : ancestors.back());
         if (const pugi::xml_node child = ElementFrom(element.first_child())) {
-            if (ancestors.size() + 1 >= DeepestNesting) {
+            if (ancestors.size() + 1 >= XmlReader::DeepestNesting) {
                 throw EXmlError(SysUtils::Format("%s: elements nested deeper than %d levels",
-                                                 ErrorSubject(source).c_str(), DeepestNesting));
+                                                 ErrorSubject(source).c_str(),
+                                                 XmlReader::DeepestNesting));
             }
             ancestors.push_back(node);
             element = child;

@@ -12,6 +12,10 @@
 
 namespace XmlReader {
 
+// Deeper trees are refused rather than risking the stack in the writer,
+// which walks the tree recursively.
+constexpr int DeepestNesting = 256;
+
 // A tree with its root node and a node for every element below it. A text
 // declared as UTF-8 or starting with a UTF-8 byte-order mark is turned into
 // ANSI. Raises EXmlError; for a file, the message names it.

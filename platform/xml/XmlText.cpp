@@ -1,7 +1,9 @@
 #include "platform/xml/XmlText.h"
 
+#include "platform/rtl/Utf8.h"
 #include "platform/winapi/CodePage.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -69,26 +71,6 @@ std::optional<char32_t> ParseCodePoint(std::string_view digits, int base) {
     return code;
 }
 
-std::string Utf8Of(char32_t code) {
-    std::string utf8;
-    if (code < 0x80) {
-        utf8 += static_cast<char>(code);
-    } else if (code < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (code >> 6));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        utf8 += static_cast<char>(0xE0 | (code >> 12));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xF0 | (code >> 18));
-        utf8 += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return utf8;
-}
-
 std::optional<char32_t> NumericReference(std::string_view body) {
     if (body.size() < 2 || body[0] != '#') {
         return std::nullopt;
@@ -114,7 +96,9 @@ bool AppendReference(std::string& out, std::string_view body) {
     if (*code < FirstGbkReference) {
         out += static_cast<char>(*code);
     } else {
-        out += CodePage::Utf8ToAnsi(Utf8Of(*code));
+        std::string utf8;
+        Utf8::Append(utf8, *code);
+        out += CodePage::Utf8ToAnsi(utf8);
     }
     return true;
 }
@@ -159,6 +143,21 @@ std::string DecodeEntities(std::string_view raw) {
     }
     out.append(raw, done);
     return out;
+}
+
+bool IsName(std::string_view name) {
+    auto isStart = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' ||
+               c >= 0x80;
+    };
+    auto isPart = [&isStart](unsigned char c) {
+        return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    };
+    if (name.empty() || !isStart(static_cast<unsigned char>(name.front()))) {
+        return false;
+    }
+    return std::all_of(name.begin() + 1, name.end(),
+                       [&isPart](char c) { return isPart(static_cast<unsigned char>(c)); });
 }
 
 bool SameName(std::string_view a, std::string_view b) {

@@ -16,6 +16,11 @@ void AppendEscaped(std::string& out, std::string_view value);
 // ("?" where GBK lacks the character). Anything else stays as written.
 std::string DecodeEntities(std::string_view raw);
 
+// Whether the reader takes `name` as an element or attribute name: a letter,
+// "_", ":" or a byte of 0x80 and above first, then also digits, "-" and ".".
+// A GBK character may be none: its second byte can be "@", "[", "\" ...
+bool IsName(std::string_view name);
+
 // Compares names without regard to the case of ASCII letters; the two bytes
 // of a GBK character compare exactly.
 bool SameName(std::string_view a, std::string_view b);

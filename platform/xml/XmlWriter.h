@@ -10,6 +10,9 @@
 
 namespace XmlWriter {
 
+// Raises EXmlError, and writes nothing, for a document the reader would
+// refuse: a name that is no XML name, or elements nested deeper than
+// XmlReader::DeepestNesting.
 std::string Write(const TXmlNode& root);
 
 }  // namespace XmlWriter

@@ -1,5 +1,8 @@
 #include "host/Keymap.h"
 
+#include "platform/rtl/SysUtils.h"
+#include "support/MessageBoxRecorder.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,12 +14,17 @@ struct Press {
     TShortCut Key;
 };
 
-// Binds the given keys, each with its own context; answers `answer`.
+// Binds the given keys, each with its own context; answers `answer`, or
+// raises `error` when there is one.
 class TestBinding : public TNotifierObject<IdeVersion::D2007, IOTAKeyboardBinding> {
 public:
     TestBinding(std::vector<TShortCut> keys, TKeyBindingResult answer, std::vector<Press>& presses,
-                bool& freed)
-        : FKeys(std::move(keys)), FAnswer(answer), FPresses(presses), FFreed(freed) {}
+                bool& freed, const char* error = nullptr)
+        : FKeys(std::move(keys)),
+          FAnswer(answer),
+          FPresses(presses),
+          FFreed(freed),
+          FError(error) {}
     ~TestBinding() override { FFreed = true; }
 
     TBindingType GetBindingType() override { return btPartial; }
@@ -28,6 +36,9 @@ public:
                 &key, 1,
                 [this](IOTAKeyContext* context, TShortCut code, TKeyBindingResult& result) {
                     FPresses.push_back({context->GetContext(), code});
+                    if (FError) {
+                        throw Exception(FError);
+                    }
                     result = FAnswer;
                 },
                 &key, 7, "", "");
@@ -39,6 +50,7 @@ private:
     TKeyBindingResult FAnswer;
     std::vector<Press>& FPresses;
     bool& FFreed;
+    const char* FError;
 };
 
 constexpr TShortCut kCtrlT = scCtrl | 'T';
@@ -74,6 +86,25 @@ TEST(KeymapTest, AnUnhandledKeyGoesOnToTheNextBinding) {
     EXPECT_TRUE(keymap.Dispatch(kCtrlT));
     EXPECT_EQ(first.size(), 1u);
     EXPECT_EQ(second.size(), 1u);
+}
+
+// An expert's binding that raises must not end the host: the error shows as
+// a menu handler's does, and the key counts as taken.
+TEST(KeymapTest, AProcedureThatRaisesGoesToTheErrorDisplayAndTakesTheKey) {
+    MessageBoxRecorder recorder;
+    TKeymap keymap(IdeVersion::D2007);
+    std::vector<Press> raising;
+    std::vector<Press> next;
+    bool freed[2] = {false, false};
+    keymap.AddKeyboardBinding(
+        new TestBinding({kCtrlT}, krHandled, raising, freed[0], "binding failed"));
+    keymap.AddKeyboardBinding(new TestBinding({kCtrlT}, krHandled, next, freed[1]));
+
+    EXPECT_TRUE(keymap.Dispatch(kCtrlT));
+    EXPECT_TRUE(keymap.Dispatch(kCtrlT));
+    EXPECT_EQ(raising.size(), 2u);
+    EXPECT_TRUE(next.empty());
+    EXPECT_EQ(recorder.Errors, (std::vector<std::string>{"binding failed", "binding failed"}));
 }
 
 TEST(KeymapTest, IndexesStayValidAndUnknownOnesAreIgnored) {

@@ -124,6 +124,28 @@ TEST_F(ShortCutTest, TheKeyStartsTheFirstToolThatHasIt) {
     EXPECT_EQ(second.WaitForRun(std::chrono::milliseconds(0)), "");
 }
 
+// What the host hands a key procedure.
+class KeyContext : public TInterfaced<BuildProfile::kIdeVersion, IOTAKeyContext> {
+public:
+    explicit KeyContext(void* context) : FContext(context) {}
+    void* GetContext() override { return FContext; }
+
+private:
+    void* FContext;
+};
+
+TEST_F(ShortCutTest, AToolThatFailsToStartShowsItsErrorAndNothingLeavesTheLibrary) {
+    WriteConfig(Config(Tool("A", "/a", "Ctrl+T")));
+    ASSERT_TRUE(Start());
+    ToolMenu->FShortCutList->Items(0)->FOnClick = [](TObject*) { throw Exception("tool failed"); };
+    const TKeymap::KeyEntry& entry = Services->Keymap().Keys().at(0);
+    IPtr<IOTAKeyContext> context(new KeyContext(entry.Context));
+    TKeyBindingResult result = krUnhandled;
+    EXPECT_NO_THROW(entry.KeyProc(context.get(), entry.Keys.front(), result));
+    EXPECT_EQ(result, krHandled);
+    EXPECT_EQ(Recorder.Errors, std::vector<std::string>{"tool failed"});
+}
+
 TEST_F(ShortCutTest, AHotkeyPressedInTheEditorStartsTheToolAndIsConsumed) {
     ToolProbe tool;
     WriteConfig(Config(Tool("A", tool.Path(), "Shift+Ctrl+F5")));

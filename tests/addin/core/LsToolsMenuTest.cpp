@@ -53,6 +53,30 @@ TEST_F(ToolMenuTest, UnloadRemovesTheAddinMenuAndNothingElse) {
     EXPECT_TRUE(Recorder.Errors.empty());
 }
 
+// The library may stay mapped after the host closed (another holder keeps
+// it), so its unload comes after the host's window freed the menus.
+TEST_F(ToolMenuTest, UnloadAfterTheHostShutDownTouchesNothingOfTheHost) {
+    auto window = std::make_unique<TMainWindow>(QStringLiteral("Host"));
+    IPtr<THostServices> services(
+        new THostServices(BuildProfile::kIdeVersion, window->MainMenu(), window.get()));
+    window->SetKeymap(&services->Keymap());
+    BorlandIDEServices = services->AsInterface();
+    WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
+    LsToolsMenu::Initialize();
+    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface()));
+    ASSERT_NE(ToolMenu->FToolsItem, nullptr);
+
+    // The host shuts down: its window, then its services.
+    window.reset();
+    EXPECT_EQ(ToolMenu->FRootItem, nullptr);
+    EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    BorlandIDEServices = nullptr;
+    services = IPtr<THostServices>();
+    LsToolsMenu::Finalize();
+    EXPECT_EQ(ToolMenu, nullptr);
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
 TEST_F(ToolMenuTest, ToolsFormASubmenuAtPositionOneWithTheirShortcutsShown) {
     WriteConfig(Config(R"(<OutTools ToolName="记事本" ToolPath="/t/a" ShortCut="Ctrl+T"/>)"
                        R"(<OutTools ToolName="B" ToolPath="/t/b"/>)"

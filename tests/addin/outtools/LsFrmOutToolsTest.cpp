@@ -466,8 +466,8 @@ TEST_F(ManagerTest, SwitchingTheViewStoresIt) {
 
 TEST_F(ManagerTest, DoubleClickStartsTheToolAndTheFolderEntryOpensItsFolder) {
     ToolProbe probe;
-    // xdg-open's stand-in, first on PATH, reports the folder it was given.
-    ToolProbe opener("xdg-open");
+    // The opener's stand-in, first on PATH, reports the folder it was given.
+    ToolProbe opener("gio");
     const std::string path = std::getenv("PATH");
     ::setenv("PATH", (opener.Folder() + ":" + path).c_str(), 1);
     WriteConfig(Config(Tool("P", probe.Path(), "")));
@@ -480,7 +480,7 @@ TEST_F(ManagerTest, DoubleClickStartsTheToolAndTheFolderEntryOpensItsFolder) {
         QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, 0));
         EXPECT_EQ(probe.WaitForRun(), "run 0:");
         Choose(manager, 0, manager.N7);
-        EXPECT_EQ(opener.WaitForRun(), "run 1:" + probe.Folder() + "/");
+        EXPECT_EQ(opener.WaitForRun(), "run 2:open " + probe.Folder() + "/");
     });
     ::setenv("PATH", path.c_str(), 1);
 }

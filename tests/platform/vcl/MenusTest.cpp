@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <memory>
 
 namespace {
 
@@ -43,7 +44,10 @@ TEST_F(MenusTest, ItemsShowInQtInTheirOrder) {
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("-"),
                            QStringLiteral("C")}));
     EXPECT_EQ(file->Items(3)->MenuIndex(), 3);
-    EXPECT_THROW(file->Insert(9, Item("X")), std::out_of_range);
+    // A refused item stays the caller's.
+    const std::unique_ptr<TMenuItem> refused(Item("X"));
+    EXPECT_THROW(file->Insert(9, refused.get()), std::out_of_range);
+    EXPECT_EQ(refused->Parent(), nullptr);
 }
 
 TEST_F(MenusTest, ASubmenuFollowsChangesMadeWhileHidden) {

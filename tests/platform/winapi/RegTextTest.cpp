@@ -53,6 +53,53 @@ TEST(RegTextTest, EscapesLikeRegedit) {
     EXPECT_EQ(back.Find({"K"})->FindValue("multi")->Data, "a\r\n\xE4\xB8\xAD");
 }
 
+TEST(RegTextTest, StringsWithLineBreaksKeepBytesThatAreNotUtf8) {
+    const std::string data[] = {
+        std::string("\xFF\0\xFE", 3),
+        "\xD6\xD0\r\n\xCE\xC4",
+        "\xE4\xB8\n\xAD",
+        "\xED\xA0\x80\n\xF0\x9F\x98\x80",
+    };
+    RegHive::Key root;
+    root.Create({"K"});
+    for (const std::string& value : data) {
+        root.Find({"K"})->SetString("v", value);
+        const std::string text = RegText::Format(root);
+        const RegHive::Key back = RegText::Parse(text, "h");
+        EXPECT_EQ(back.Find({"K"})->FindValue("v")->Data, value);
+        EXPECT_EQ(RegText::Format(back), text);
+    }
+}
+
+// Keys as deep as Windows allows are kept; one level more is refused where
+// it starts, before anything of it is built.
+TEST(RegTextTest, KeysNestAtMost512Deep) {
+    std::string path = "[HKEY_CURRENT_USER";
+    for (std::size_t level = 0; level < RegHive::MaxDepth; ++level) {
+        path += "\\k";
+    }
+    const std::string deepest = Hive(path + "]\n\"v\"=\"d\"\n\n");
+    RegHive::KeyPath keyPath(RegHive::MaxDepth, "k");
+    const RegHive::Key root = RegText::Parse(deepest, "h");
+    EXPECT_EQ(root.Find(keyPath)->FindValue("v")->Data, "d");
+    EXPECT_EQ(RegText::Parse(RegText::Format(root), "h").Find(keyPath)->FindValue("v")->Data, "d");
+
+    for (const std::size_t levels : {RegHive::MaxDepth + 1, std::size_t{50000}}) {
+        std::string tooDeep = "[HKEY_CURRENT_USER";
+        for (std::size_t level = 0; level < levels; ++level) {
+            tooDeep += "\\k";
+        }
+        try {
+            RegText::Parse(Hive("[HKEY_CURRENT_USER\\K]\n" + tooDeep + "]\n"), "h");
+            ADD_FAILURE() << levels << " levels parsed";
+        } catch (const ERegistryException& error) {
+            EXPECT_EQ(error.Message(),
+                      "Registry file 'h' is malformed at line 4: keys nested "
+                      "deeper than 512 levels");
+        }
+    }
+}
+
 TEST(RegTextTest, ReadsWhatRegeditExports) {
     const std::string exported =
         "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"

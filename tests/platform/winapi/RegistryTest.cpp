@@ -138,6 +138,33 @@ TEST(RegistryTest, KeyNamesTheFileCannotHoldAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(hive.Path()));
 }
 
+TEST(RegistryTest, KeysDeeperThanWindowsAllowsAreRefusedAndNothingIsWritten) {
+    TempHive hive;
+    auto path = [](std::size_t levels) {
+        std::string key = "Software";
+        for (std::size_t level = 1; level < levels; ++level) {
+            key += "\\k";
+        }
+        return key;
+    };
+    TRegistry registry;
+    EXPECT_FALSE(registry.OpenKey(path(RegHive::MaxDepth + 1), true));
+    EXPECT_FALSE(std::filesystem::exists(hive.Path()));
+    ASSERT_TRUE(registry.OpenKey(path(RegHive::MaxDepth), true));
+    EXPECT_FALSE(registry.OpenKey("k", true));
+    EXPECT_EQ(registry.CurrentPath(), path(RegHive::MaxDepth));
+
+    // A hive nested 50,000 deep by hand is malformed where the key starts.
+    const std::string deep =
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + path(50000) + "]\n";
+    hive.SetText(deep);
+    const std::string malformed = "Registry file '" + hive.Path() +
+                                  "' is malformed at line 3: keys nested deeper than 512 levels";
+    EXPECT_EQ(Message([&] { registry.OpenKey("\\Software", false); }), malformed);
+    EXPECT_EQ(Message([&] { registry.WriteString("v", "d"); }), malformed);
+    EXPECT_EQ(hive.Text(), deep);
+}
+
 // 淺 is 0x9C 0x5C in GBK: its trail byte is a backslash.
 TEST(RegistryTest, GbkTrailByteBackslashDoesNotSplitAKey) {
     TempHive hive;

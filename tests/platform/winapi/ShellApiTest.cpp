@@ -91,11 +91,11 @@ protected:
                   true);
     }
 
-    // xdg-open's stand-in, first on PATH, reporting its arguments.
+    // GLib's opener's stand-in, first on PATH, reporting its arguments.
     void InstallOpener() {
         const fs::path bin = FRoot / "bin";
         fs::create_directory(bin);
-        WriteFile(bin / "xdg-open",
+        WriteFile(bin / "gio",
                   "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
                       FFifo.string() + "'\n",
                   true);
@@ -192,12 +192,18 @@ TEST_F(ShellApiTest, HostileToolPathIsStartedAsOneFile) {
     ExpectNothingElseRan();
 }
 
-TEST_F(ShellApiTest, DocumentsAndFoldersGoToXdgOpenAsOneAbsolutePath) {
+// Backslashes and line breaks too: an opener that is a shell script would
+// read them as escapes, and open another file or none.
+TEST_F(ShellApiTest, DocumentsAndFoldersGoToGioOpenAsOneExactAbsolutePath) {
     InstallOpener();
     const fs::path document = FRoot / HostileName("document");
     WriteFile(document, "text", false);
     const fs::path chinese = FRoot / CodePage::AnsiToUtf8("文档.txt");
     WriteFile(chinese, "text", false);
+    const fs::path backslashes = FRoot / "report\\c\\n\\x41.txt";
+    WriteFile(backslashes, "text", false);
+    const fs::path lineBreak = FRoot / "two\nlines.txt";
+    WriteFile(lineBreak, "text", false);
     const fs::path folder = FRoot / HostileName("folder");
     fs::create_directory(folder);
     fs::current_path(FRoot);
@@ -207,17 +213,21 @@ TEST_F(ShellApiTest, DocumentsAndFoldersGoToXdgOpenAsOneAbsolutePath) {
         fs::path opened;
     };
     const OpenCase cases[] = {
-        {document.string(), document},
-        {document.filename().string(), document},
-        {"文档.txt", chinese},
-        {folder.string(), folder},
+        {document.string(), document},   {document.filename().string(), document},
+        {"文档.txt", chinese},           {backslashes.string(), backslashes},
+        {lineBreak.string(), lineBreak}, {folder.string(), folder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_GT(ShellExecuteA(nullptr, "open", c.file.c_str(), "ignored", "", SW_SHOWNORMAL),
                   SE_ERR_LAST);
         EXPECT_FALSE(HasChildren());
-        EXPECT_EQ(ReadFifo(FFifo), (Lines{"[" + c.opened.string() + "]"}));
+        Lines expected{"[open]"};
+        std::istringstream opened("[" + c.opened.string() + "]");
+        for (std::string line; std::getline(opened, line);) {
+            expected.push_back(line);
+        }
+        EXPECT_EQ(ReadFifo(FFifo), expected);
     }
     ExpectNothingElseRan();
 }
