@@ -1,8 +1,11 @@
 #include "platform/winapi/CodePage.h"
 
+#include "platform/rtl/AnsiText.h"
+
 #include <iconv.h>
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -11,10 +14,11 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : FHandle(iconv_open(to, from)) {}
     ~Converter() {
-        if (FHandle != reinterpret_cast<iconv_t>(-1)) {
+        if (IsOpen()) {
             iconv_close(FHandle);
         }
     }
+    bool IsOpen() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
@@ -100,6 +104,17 @@ std::size_t Utf8Unit(const char* at, std::size_t left) {
     return length;
 }
 
+// Other character sets go to UTF-8 first, where every character converts,
+// so a bad unit of theirs costs one byte.
+std::size_t OneByte(const char*, std::size_t) {
+    return 1;
+}
+
+bool IsUtf8Name(std::string_view charset) {
+    const std::string name = AnsiText::LowerAscii(charset);
+    return name == "utf-8" || name == "utf8";
+}
+
 bool IsAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -140,6 +155,17 @@ std::string Utf8ToAnsi(std::string_view utf8) {
         return std::string(utf8);
     }
     return Utf8ToGbk().Run(utf8, Utf8Unit, "?");
+}
+
+std::optional<std::string> CharsetToAnsi(std::string_view charset, std::string_view text) {
+    if (IsUtf8Name(charset)) {
+        return Utf8ToAnsi(text);
+    }
+    Converter toUtf8("UTF-8", std::string(charset).c_str());
+    if (!toUtf8.IsOpen()) {
+        return std::nullopt;
+    }
+    return Utf8ToAnsi(toUtf8.Run(text, OneByte, "?"));
 }
 
 }  // namespace CodePage

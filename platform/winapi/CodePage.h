@@ -4,6 +4,7 @@
 // the web (UTF-8). A character GBK lacks becomes "?".
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,9 @@ namespace CodePage {
 
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
+
+// Text in the named character set (as iconv names it: "ISO-8859-1", "GBK",
+// "utf-8" ...) as GBK; nullopt when the set is unknown.
+std::optional<std::string> CharsetToAnsi(std::string_view charset, std::string_view text);
 
 }  // namespace CodePage

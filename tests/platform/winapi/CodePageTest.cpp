@@ -50,4 +50,11 @@ TEST(CodePageTest, LongTextsConvertWhole) {
     EXPECT_EQ(ToAnsi(text), ansi);
 }
 
+TEST(CodePageTest, NamedCharacterSetsConvertIntoGbk) {
+    EXPECT_EQ(CodePage::CharsetToAnsi("UTF8", "\xE4\xB8\xAD"), "中");
+    EXPECT_EQ(CodePage::CharsetToAnsi("latin1", "caf\xE9\xDF"), "café?");
+    EXPECT_EQ(CodePage::CharsetToAnsi("Big5", "\xA4\xA4\xFF"), "中?");
+    EXPECT_EQ(CodePage::CharsetToAnsi("x-no-such-set", "abc"), std::nullopt);
+}
+
 }  // namespace

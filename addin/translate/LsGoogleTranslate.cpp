@@ -1,0 +1,288 @@
+#include "addin/translate/LsGoogleTranslate.h"
+
+#include "addin/translate/LsApertium.h"
+#include "platform/rtl/AnsiText.h"
+#include "platform/rtl/HexDigits.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/winapi/CodePage.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using LsTranslateSettings::TServiceApi;
+
+constexpr char LanguageRows[] =
+    "南非荷兰文=af\r\n"
+    "阿尔巴尼亚文=sq\r\n"
+    "阿姆哈拉文=am\r\n"
+    "阿拉伯语=ar\r\n"
+    "亚美尼亚语=hy\r\n"
+    "阿塞拜疆=az\r\n"
+    "巴斯克文=eu\r\n"
+    "白俄罗斯文=be\r\n"
+    "孟加拉语=bn\r\n"
+    "比哈尔文=bh\r\n"
+    "保加利亚文=bg\r\n"
+    "缅甸文=my\r\n"
+    "加泰罗尼亚文=ca\r\n"
+    "切罗基语=chr\r\n"
+    "中文=zh\r\n"
+    "中文(简体)=zh-CN\r\n"
+    "中文(繁体)=zh-TW\r\n"
+    "克罗地亚文=hr\r\n"
+    "捷克文=cs\r\n"
+    "丹麦文=da\r\n"
+    "迪维希=dv\r\n"
+    "荷兰文=nl\r\n"
+    "英文=en\r\n"
+    "世界文=eo\r\n"
+    "爱沙尼亚文=et\r\n"
+    "菲律宾文=tl\r\n"
+    "芬兰文=fi\r\n"
+    "法文=fr\r\n"
+    "加利西亚文=gl\r\n"
+    "格鲁吉亚语=ka\r\n"
+    "德文=de\r\n"
+    "希腊语=el\r\n"
+    "瓜拉尼文=gn\r\n"
+    "古吉拉特语=gu\r\n"
+    "希伯来语=iw\r\n"
+    "印地文=hi\r\n"
+    "匈牙利文=hu\r\n"
+    "冰岛文=is\r\n"
+    "印度尼西亚文=id\r\n"
+    "伊努伊特文=iu\r\n"
+    "意大利文=it\r\n"
+    "日语=ja\r\n"
+    "卡纳塔克语=kn\r\n"
+    "哈萨克文=kk\r\n"
+    "高棉语=km\r\n"
+    "韩文=ko\r\n"
+    "库尔德文=ku\r\n"
+    "吉尔吉斯斯坦=ky\r\n"
+    "老挝语=lo\r\n"
+    "拉脱维亚文=lv\r\n"
+    "立陶宛文=lt\r\n"
+    "马其顿文=mk\r\n"
+    "马来文=ms\r\n"
+    "马拉亚拉姆语=ml\r\n"
+    "马耳他文=mt\r\n"
+    "马拉地文=mr\r\n"
+    "蒙古语=mn\r\n"
+    "尼泊尔文=ne\r\n"
+    "挪威文=no\r\n"
+    "奥里亚语=or\r\n"
+    "普什图语=ps\r\n"
+    "波斯文=fa\r\n"
+    "波兰文=pl\r\n"
+    "葡萄牙文=pt-PT\r\n"
+    "旁遮普文=pa\r\n"
+    "罗马尼亚文=ro\r\n"
+    "俄文=ru\r\n"
+    "梵文=sa\r\n"
+    "塞尔维亚文=sr\r\n"
+    "信德文=pa\r\n"
+    "信德文=sd\r\n"
+    "斯洛伐克文=sk\r\n"
+    "斯洛文尼亚文=sl\r\n"
+    "西班牙文=es\r\n"
+    "斯瓦希里文=sw\r\n"
+    "瑞典文=sv\r\n"
+    "塔吉克文=tg\r\n"
+    "泰米尔语=ta\r\n"
+    "他加禄文=tl\r\n"
+    "泰卢固语=te\r\n"
+    "泰国=th\r\n"
+    "藏语=bo\r\n"
+    "土耳其文=tr\r\n"
+    "乌克兰文=uk\r\n"
+    "乌尔都语=ur\r\n"
+    "乌兹别克文=uz\r\n"
+    "维吾尔=ug\r\n"
+    "越南文=vi\r\n"
+    "乌克兰文=uk";
+static_assert(sizeof(LanguageRows) - 1 == 1145, "the table is 1145 bytes of GBK");
+
+const char* const NoTranslation = "暂时未提供本语言的翻译";
+const char* const UnknownLanguage = "未知语言";
+
+struct TLanguage {
+    std::string Name;
+    std::string Code;
+};
+
+// The table split into its rows, once; it never changes afterwards.
+const std::vector<TLanguage>& LanguageList() {
+    static const std::vector<TLanguage> list = [] {
+        std::vector<TLanguage> rows;
+        std::string_view text = LsGoogleTranslate::LanguageText;
+        while (true) {
+            const std::size_t end = text.find("\r\n");
+            const std::string_view row = text.substr(0, end);
+            const std::size_t equals = row.find('=');
+            rows.push_back(
+                {std::string(row.substr(0, equals)), std::string(row.substr(equals + 1))});
+            if (end == std::string_view::npos) {
+                return rows;
+            }
+            text.remove_prefix(end + 2);
+        }
+    }();
+    return list;
+}
+
+int IndexOf(std::string_view wanted, std::string TLanguage::*field) {
+    const std::string key = AnsiText::LowerAscii(wanted);
+    const std::vector<TLanguage>& list = LanguageList();
+    for (std::size_t row = 0; row < list.size(); ++row) {
+        if (AnsiText::LowerAscii(list[row].*field) == key) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+bool IsRow(int index) {
+    return index >= 0 && index < TLsGoogleTranslate::LanguageCount();
+}
+
+const std::string& Code(int row) {
+    return LanguageList()[static_cast<std::size_t>(row)].Code;
+}
+
+// What goes in front of the encoded text, per service.
+struct TServicePaths {
+    const char* Translate;
+    const char* Detect;
+};
+
+const TServicePaths& PathsOf(TServiceApi api) {
+    static const TServicePaths ajax{"/ajax/services/language/translate?v=1.0&q=",
+                                    "/ajax/services/language/detect?v=1.0&q="};
+    static const TServicePaths apertium{"/translate?q=", "/identifyLang?q="};
+    return api == TServiceApi::Apertium ? apertium : ajax;
+}
+
+// The answer's "responseData" object, or nullptr.
+const Json* ResponseData(const Json& answer) {
+    if (!answer.is_object()) {
+        return nullptr;
+    }
+    const auto data = answer.find("responseData");
+    return data != answer.end() && data->is_object() ? &*data : nullptr;
+}
+
+// A member as text: a string decoded, absent or null empty, any other value
+// its JSON text. HTML character references stay as the service wrote them.
+std::string StringValue(const Json& object, const char* name) {
+    const auto member = object.find(name);
+    if (member == object.end() || member->is_null()) {
+        return {};
+    }
+    return CodePage::Utf8ToAnsi(member->is_string() ? member->get_ref<const std::string&>()
+                                                    : member->dump());
+}
+
+}  // namespace
+
+namespace LsGoogleTranslate {
+
+const std::string_view LanguageText(LanguageRows, sizeof(LanguageRows) - 1);
+
+int IndexOfName(std::string_view name) {
+    return IndexOf(name, &TLanguage::Name);
+}
+
+int IndexOfCode(std::string_view code) {
+    return IndexOf(code, &TLanguage::Code);
+}
+
+std::string EncodeUrlText(std::string_view text) {
+    const std::string utf8 = CodePage::AnsiToUtf8(text);
+    std::string result(utf8.size() * 3, '%');
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        HexDigits::Encode(reinterpret_cast<const std::uint8_t*>(&utf8[i]), 1, &result[i * 3 + 1]);
+    }
+    return result;
+}
+
+}  // namespace LsGoogleTranslate
+
+TLsGoogleTranslate::TLsGoogleTranslate()
+    : FServiceAddress(LsTranslateSettings::ServiceAddress()),
+      FServiceApi(LsTranslateSettings::ServiceApi()),
+      FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
+      FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {}
+
+int TLsGoogleTranslate::LanguageCount() {
+    return static_cast<int>(LanguageList().size());
+}
+
+std::string TLsGoogleTranslate::LanguageName(int index) {
+    return IsRow(index) ? LanguageList()[static_cast<std::size_t>(index)].Name : std::string();
+}
+
+void TLsGoogleTranslate::SetFromLanguage(int value) {
+    if (IsRow(value)) {
+        FFromLanguage = value;
+    }
+}
+
+void TLsGoogleTranslate::SetToLanguage(int value) {
+    if (IsRow(value)) {
+        FToLanguage = value;
+    }
+}
+
+std::string TLsGoogleTranslate::Translate(const std::string& text) {
+    if (FFromLanguage == FToLanguage) {
+        return text;
+    }
+    const Json answer =
+        Request(PathsOf(FServiceApi).Translate + LsGoogleTranslate::EncodeUrlText(text) +
+                "&langpair=" + Code(FFromLanguage) + "%7C" + Code(FToLanguage));
+    const Json* data = ResponseData(answer);
+    return data != nullptr ? StringValue(*data, "translatedText") : NoTranslation;
+}
+
+std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
+    const std::string language = SysUtils::Trim(DetectedLanguage(
+        Request(PathsOf(FServiceApi).Detect + LsGoogleTranslate::EncodeUrlText(text))));
+    // Simplified Chinese shows as its code, not a name.
+    if (AnsiText::LowerAscii(language) == "zh-cn") {
+        return language;
+    }
+    const int row = LsGoogleTranslate::IndexOfCode(language);
+    if (row < 0) {
+        return language;
+    }
+    // The row's Chinese name, rendered in the target language.
+    const int keptFrom = FFromLanguage;
+    FFromLanguage = LsGoogleTranslate::IndexOfName("中文(简体)");
+    try {
+        std::string name = Translate(LanguageName(row));
+        FFromLanguage = keptFrom;
+        return name;
+    } catch (...) {
+        FFromLanguage = keptFrom;
+        throw;
+    }
+}
+
+Json TLsGoogleTranslate::Request(const std::string& pathAndQuery) {
+    FXmlHttp.Open("GET", FServiceAddress + pathAndQuery);
+    FXmlHttp.Send();
+    // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
+    return Json::parse(CodePage::AnsiToUtf8(FXmlHttp.ResponseText()), nullptr, false);
+}
+
+std::string TLsGoogleTranslate::DetectedLanguage(const Json& answer) const {
+    if (FServiceApi == TServiceApi::Apertium) {
+        return LsApertium::IdentifiedLanguage(answer).value_or(UnknownLanguage);
+    }
+    const Json* data = ResponseData(answer);
+    return data != nullptr ? StringValue(*data, "language") : UnknownLanguage;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Unit LsGoogleTranslate: the translator's client of the web translation
+// service, and the fixed table of the languages the translator offers.
+// Texts in and out are GBK. Every request is a blocking GET on the caller's
+// thread; a failing one raises EHttpRequestError (platform/net), and the
+// client's languages stay as they were. Answers the service cannot give
+// come back as fixed messages in place of a result.
+
+#include "addin/translate/LsTranslateSettings.h"
+#include "platform/net/XmlHttpRequest.h"
+#include "platform/vcl/Classes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace LsGoogleTranslate {
+
+// The table as one text: 89 rows "name=code" in GBK, CR LF between rows and
+// none after the last, 1145 bytes. Duplicate names and codes are kept.
+extern const std::string_view LanguageText;
+
+// The first row whose name (or code) equals the given one, ASCII letter
+// case ignored; -1 if none.
+int IndexOfName(std::string_view name);
+int IndexOfCode(std::string_view code);
+
+// The query-parameter form of a text: every byte of its UTF-8 form as "%"
+// and two upper-case hexadecimal digits, letters and digits included.
+std::string EncodeUrlText(std::string_view text);
+
+}  // namespace LsGoogleTranslate
+
+class TLsGoogleTranslate : public TObject {
+public:
+    // Source 英文, target 中文(简体); the service as the settings name it.
+    TLsGoogleTranslate();
+
+    // The shared table: its number of rows, and a row's name ("" outside it).
+    static int LanguageCount();
+    static std::string LanguageName(int index);
+
+    // Row indices of the source and target languages. A value outside the
+    // table is ignored.
+    int FromLanguage() const { return FFromLanguage; }
+    void SetFromLanguage(int value);
+    int ToLanguage() const { return FToLanguage; }
+    void SetToLanguage(int value);
+
+    // The text in the target language, or "暂时未提供本语言的翻译". With
+    // the same language on both sides the text itself, without a request.
+    std::string Translate(const std::string& text);
+
+    // The name of the text's language in the target language; "zh-CN" for
+    // simplified Chinese, a code the table lacks as it stands, or "未知语言".
+    std::string DetectLanguage(const std::string& text);
+
+private:
+    nlohmann::json Request(const std::string& pathAndQuery);
+    std::string DetectedLanguage(const nlohmann::json& answer) const;
+
+    TXmlHttpRequest FXmlHttp;
+    std::string FServiceAddress;
+    LsTranslateSettings::TServiceApi FServiceApi;
+    int FFromLanguage;
+    int FToLanguage;
+};

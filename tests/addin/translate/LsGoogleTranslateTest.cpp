@@ -1,0 +1,324 @@
+#include "addin/translate/LsGoogleTranslate.h"
+
+#include "platform/winapi/CodePage.h"
+#include "support/ApertiumServer.h"
+#include "support/LoopbackPort.h"
+#include "support/LoopbackServer.h"
+#include "support/ScopedEnv.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using LsGoogleTranslate::EncodeUrlText;
+using LsGoogleTranslate::IndexOfCode;
+using LsGoogleTranslate::IndexOfName;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+const std::string TranslatePath = "/ajax/services/language/translate";
+const std::string DetectPath = "/ajax/services/language/detect";
+const std::string NoTranslation = "暂时未提供本语言的翻译";
+const std::string UnknownLanguage = "未知语言";
+constexpr int English = 22;
+constexpr int SimplifiedChinese = 15;
+constexpr int Spanish = 73;
+
+// A JSON answer as the service sends it: UTF-8.
+ServerAnswer Json(const std::string& ansi) {
+    return {CodePage::AnsiToUtf8(ansi)};
+}
+
+ServerAnswer Translated(const std::string& text) {
+    return Json(R"({"responseData": {"translatedText": ")" + text +
+                R"("}, "responseStatus": 200})");
+}
+
+ServerAnswer Detected(const std::string& language) {
+    return Json(R"({"responseData": {"language": ")" + language +
+                R"(", "isReliable": true}, "responseStatus": 200})");
+}
+
+std::vector<std::string> Targets(const LoopbackServer& server) {
+    std::vector<std::string> targets;
+    for (const RecordedRequest& request : server.Requests()) {
+        targets.push_back(request.Target);
+    }
+    return targets;
+}
+
+// Each test's client talks to its own loopback server with the web
+// service's paths.
+class LsGoogleTranslateTest : public testing::Test {
+protected:
+    LoopbackServer Server;
+    ScopedEnv Address{"LS_SERVICE_ADDRESS", Server.Address().c_str()};
+    ScopedEnv Api{"LS_SERVICE_API", nullptr};
+};
+
+TEST(LsGoogleTranslateTableTest, EightyNineRowsOf1145BytesWithTheDuplicatesKept) {
+    const std::string_view text = LsGoogleTranslate::LanguageText;
+    EXPECT_EQ(text.size(), 1145u);
+    EXPECT_TRUE(text.starts_with("南非荷兰文=af\r\n阿尔巴尼亚文=sq\r\n"));
+    EXPECT_TRUE(text.ends_with("\r\n越南文=vi\r\n乌克兰文=uk"));
+    ASSERT_EQ(TLsGoogleTranslate::LanguageCount(), 89);
+    const struct {
+        int Row;
+        const char* Name;
+    } rows[] = {
+        {0, "南非荷兰文"}, {13, "切罗基语"}, {15, "中文(简体)"}, {16, "中文(繁体)"},
+        {22, "英文"},      {64, "旁遮普文"}, {69, "信德文"},     {70, "信德文"},
+        {73, "西班牙文"},  {83, "乌克兰文"}, {88, "乌克兰文"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TLsGoogleTranslate::LanguageName(row.Row), row.Name) << row.Row;
+    }
+    for (const int outside : {-1, 89, 1000}) {
+        EXPECT_EQ(TLsGoogleTranslate::LanguageName(outside), "") << outside;
+    }
+}
+
+TEST(LsGoogleTranslateTableTest, LookupsGiveTheFirstMatchingRow) {
+    const struct {
+        const char* Key;
+        int ByName;
+        int ByCode;
+    } cases[] = {
+        {"英文", 22, -1},  {"中文(简体)", 15, -1}, {"信德文", 69, -1}, {"乌克兰文", 83, -1},
+        {"pa", -1, 64},    {"sd", -1, 70},         {"tl", -1, 25},     {"uk", -1, 83},
+        {"ZH-cn", -1, 15}, {"PT-pt", -1, 63},      {"chr", -1, 13},    {"xx", -1, -1},
+        {"", -1, -1},      {"英文=en", -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IndexOfName(c.Key), c.ByName) << c.Key;
+        EXPECT_EQ(IndexOfCode(c.Key), c.ByCode) << c.Key;
+    }
+}
+
+TEST(LsGoogleTranslateTableTest, EncodeUrlTextEscapesEveryByteOfTheUtf8Form) {
+    const struct {
+        std::string Text;
+        const char* Query;
+    } cases[] = {
+        {"A 中", "%41%20%E4%B8%AD"}, {"a&b=c#", "%61%26%62%3D%63%23"}, {"\r\n", "%0D%0A"},
+        {"+~z", "%2B%7E%7A"},        {std::string("\0", 1), "%00"},    {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeUrlText(c.Text), c.Query) << c.Query;
+    }
+}
+
+TEST_F(LsGoogleTranslateTest, StartsFromEnglishIntoSimplifiedChineseAndKeepsRowsInTheTable) {
+    TLsGoogleTranslate client;
+    EXPECT_EQ(client.FromLanguage(), English);
+    EXPECT_EQ(client.ToLanguage(), SimplifiedChinese);
+    for (const int outside : {-1, 89, -1000}) {
+        client.SetFromLanguage(outside);
+        client.SetToLanguage(outside);
+        EXPECT_EQ(client.FromLanguage(), English) << outside;
+        EXPECT_EQ(client.ToLanguage(), SimplifiedChinese) << outside;
+    }
+    client.SetFromLanguage(0);
+    client.SetToLanguage(88);
+    EXPECT_EQ(client.FromLanguage(), 0);
+    EXPECT_EQ(client.ToLanguage(), 88);
+}
+
+TEST_F(LsGoogleTranslateTest, TranslateSendsTheQueryByteForByte) {
+    Server.Answer(TranslatePath, Translated("你好"));
+    TLsGoogleTranslate client;
+    EXPECT_EQ(client.Translate("hello"), "你好");
+    // The sources of rows 69 and 70 share a name, not a code.
+    client.SetFromLanguage(69);
+    client.Translate("中");
+    client.SetFromLanguage(70);
+    client.SetToLanguage(0);
+    client.Translate("");
+    EXPECT_THAT(Targets(Server),
+                testing::ElementsAre(TranslatePath + "?v=1.0&q=%68%65%6C%6C%6F&langpair=en%7Czh-CN",
+                                     TranslatePath + "?v=1.0&q=%E4%B8%AD&langpair=pa%7Czh-CN",
+                                     TranslatePath + "?v=1.0&q=&langpair=sd%7Caf"));
+}
+
+TEST_F(LsGoogleTranslateTest, TranslateReadsOnlyResponseDataTranslatedText) {
+    const struct {
+        const char* Name;
+        ServerAnswer Answer;
+        std::string Result;
+    } cases[] = {
+        {"text", Translated("你好"), "你好"},
+        {"escapes decoded", Translated(R"(a\"b\\\u4e2d\n)"), "a\"b\\中\n"},
+        {"HTML references kept", Translated("It&#39;s &amp; done"), "It&#39;s &amp; done"},
+        {"a character GBK lacks", Translated("Stra\\u00dfe"), "Stra?e"},
+        {"translatedText absent", Json(R"({"responseData": {}})"), ""},
+        {"translatedText null", Json(R"({"responseData": {"translatedText": null}})"), ""},
+        {"a number", Json(R"({"responseData": {"translatedText": 12}})"), "12"},
+        {"an array", Json(R"({"responseData": {"translatedText": [1, "中"]}})"), "[1,\"中\"]"},
+        {"responseData null",
+         Json(R"({"responseData": null, "responseDetails": "invalid", "responseStatus": 400})"),
+         NoTranslation},
+        {"responseData a string", Json(R"({"responseData": "你好"})"), NoTranslation},
+        {"responseData absent", Json(R"({"translatedText": "你好"})"), NoTranslation},
+        {"not an object", Json(R"(["你好"])"), NoTranslation},
+        {"an HTML page",
+         {"<html><body>404 Not Found</body></html>", "text/html", 404},
+         NoTranslation},
+        {"an empty body", {"", "text/plain"}, NoTranslation},
+    };
+    TLsGoogleTranslate client;
+    for (const auto& c : cases) {
+        Server.Answer(TranslatePath, c.Answer);
+        EXPECT_EQ(client.Translate("hello"), c.Result) << c.Name;
+    }
+}
+
+TEST_F(LsGoogleTranslateTest, TheSameLanguageOnBothSidesSendsNothing) {
+    const LoopbackPort offline(LoopbackPort::Refusing);
+    const ScopedEnv nowhere("LS_SERVICE_ADDRESS", offline.Address().c_str());
+    TLsGoogleTranslate client;
+    client.SetToLanguage(English);
+    EXPECT_EQ(client.Translate("hello\r\n世界"), "hello\r\n世界");
+    EXPECT_EQ(Server.Requests().size(), 0u);
+}
+
+TEST_F(LsGoogleTranslateTest, DetectionIntoSimplifiedChineseGivesTheNameOfTheFirstRowWithTheCode) {
+    const struct {
+        const char* Language;
+        std::string Result;
+    } cases[] = {
+        {"en", "英文"},     {" en\\t", "英文"}, {"EN", "英文"},     {"pa", "旁遮普文"},
+        {"tl", "菲律宾文"}, {"uk", "乌克兰文"}, {"zh-CN", "zh-CN"}, {"ZH-cn", "ZH-cn"},
+        {"xx", "xx"},       {"", ""},
+    };
+    TLsGoogleTranslate client;
+    for (const auto& c : cases) {
+        Server.Answer(DetectPath, Detected(c.Language));
+        EXPECT_EQ(client.DetectLanguage("hi"), c.Result) << c.Language;
+    }
+    // One request each: the name needs no translation into 中文(简体).
+    const std::vector<std::string> targets = Targets(Server);
+    EXPECT_EQ(targets.size(), std::size(cases));
+    EXPECT_EQ(targets.front(), DetectPath + "?v=1.0&q=%68%69");
+}
+
+TEST_F(LsGoogleTranslateTest, DetectionWithoutALanguageIsUnknown) {
+    const ServerAnswer answers[] = {
+        Json(R"({"responseData": null, "responseStatus": 400})"),
+        Json(R"({"language": "en"})"),
+        {"<html><body>Error</body></html>", "text/html", 500},
+    };
+    TLsGoogleTranslate client;
+    for (const ServerAnswer& answer : answers) {
+        Server.Answer(DetectPath, answer);
+        EXPECT_EQ(client.DetectLanguage("hi"), UnknownLanguage) << answer.Body;
+    }
+    EXPECT_EQ(Targets(Server).size(), std::size(answers));
+}
+
+TEST_F(LsGoogleTranslateTest, DetectionRendersTheNameInTheTargetLanguageAndKeepsTheSource) {
+    Server.Answer(DetectPath, Detected("pa"));
+    Server.Answer(TranslatePath, Translated("Punjabi"));
+    TLsGoogleTranslate client;
+    client.SetFromLanguage(Spanish);
+    client.SetToLanguage(English);
+    EXPECT_EQ(client.DetectLanguage("ਪੰਜਾਬੀ"), "Punjabi");
+    EXPECT_EQ(client.FromLanguage(), Spanish);
+    EXPECT_EQ(client.ToLanguage(), English);
+    EXPECT_EQ(Targets(Server).back(),
+              TranslatePath + "?v=1.0&q=" + EncodeUrlText("旁遮普文") + "&langpair=zh-CN%7Cen");
+
+    Server.Answer(TranslatePath, Json(R"({"responseData": null})"));
+    EXPECT_EQ(client.DetectLanguage("ਪੰਜਾਬੀ"), NoTranslation);
+    EXPECT_EQ(client.FromLanguage(), Spanish);
+}
+
+TEST_F(LsGoogleTranslateTest, AFailedRequestRaisesWithTheHostAndLeavesTheLanguages) {
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    const LoopbackPort silent(LoopbackPort::Silent);
+    const THttpLimits built = HttpLimits::SetDefault({500ms, 1000ms});
+    const struct {
+        const char* Name;
+        std::string Address;
+        const char* Message;
+    } cases[] = {
+        {"refused", refusing.Address(), "connect"},
+        {"silent", silent.Address(), "timed out"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv address("LS_SERVICE_ADDRESS", c.Address.c_str());
+        TLsGoogleTranslate client;
+        client.SetFromLanguage(Spanish);
+        const auto start = std::chrono::steady_clock::now();
+        for (const bool detect : {false, true}) {
+            try {
+                detect ? client.DetectLanguage("hi") : client.Translate("hi");
+                ADD_FAILURE() << c.Name << ": no error";
+            } catch (const EHttpRequestError& error) {
+                EXPECT_THAT(error.Message(), StartsWith("127.0.0.1: ")) << c.Name;
+                EXPECT_THAT(error.Message(), HasSubstr(c.Message)) << c.Name;
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 6s) << c.Name;
+        EXPECT_EQ(client.FromLanguage(), Spanish) << c.Name;
+        EXPECT_EQ(client.ToLanguage(), SimplifiedChinese) << c.Name;
+    }
+    HttpLimits::SetDefault(built);
+}
+
+TEST_F(LsGoogleTranslateTest, AFailedSecondRequestOfADetectionPutsTheSourceBack) {
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    Server.Answer(DetectPath, Detected("en"));
+    Server.Answer(TranslatePath, {"", "text/plain", 302, refusing.Address() + "/"});
+    TLsGoogleTranslate client;
+    client.SetFromLanguage(Spanish);
+    client.SetToLanguage(Spanish + 1);
+    EXPECT_THROW(client.DetectLanguage("hello"), EHttpRequestError);
+    EXPECT_EQ(client.FromLanguage(), Spanish);
+}
+
+TEST_F(LsGoogleTranslateTest, ApertiumTakesItsOwnPathsAndScores) {
+    const ScopedEnv apertium("LS_SERVICE_API", "apertium");
+    Server.Answer("/translate", Translated("hola"));
+    TLsGoogleTranslate client;
+    client.SetToLanguage(Spanish);
+    EXPECT_EQ(client.Translate("hello"), "hola");
+    client.SetToLanguage(SimplifiedChinese);
+    const struct {
+        const char* Answer;
+        std::string Result;
+    } detections[] = {
+        {R"({"eng": 0.91, "spa": 0.12})", "英文"},
+        {R"({"por": 0.5})", "葡萄牙文"},
+        {R"({"xyz": 0.5})", "xyz"},
+        {R"({})", UnknownLanguage},
+        {R"({"status": "error", "code": 400, "message": "Bad Request"})", UnknownLanguage},
+    };
+    for (const auto& c : detections) {
+        Server.Answer("/identifyLang", Json(c.Answer));
+        EXPECT_EQ(client.DetectLanguage("hi"), c.Result) << c.Answer;
+    }
+    const std::vector<std::string> targets = Targets(Server);
+    EXPECT_EQ(targets.at(0), "/translate?q=%68%65%6C%6C%6F&langpair=en%7Ces");
+    EXPECT_EQ(targets.at(1), "/identifyLang?q=%68%69");
+}
+
+TEST(LsGoogleTranslateApertiumTest, ARealApyServerTranslatesEnglishIntoSpanish) {
+    if (!ApertiumServer::Installed()) {
+        GTEST_SKIP() << "apertium-apy and apertium-eng-spa are not installed";
+    }
+    const ApertiumServer server;
+    const ScopedEnv address("LS_SERVICE_ADDRESS", server.Address().c_str());
+    const ScopedEnv api("LS_SERVICE_API", "apertium");
+    TLsGoogleTranslate client;
+    client.SetFromLanguage(IndexOfName("英文"));
+    client.SetToLanguage(IndexOfName("西班牙文"));
+    EXPECT_EQ(client.Translate("hello world"), "hola Mundo");
+    client.SetToLanguage(IndexOfName("中文(简体)"));
+    EXPECT_EQ(client.Translate("hello world"), NoTranslation);
+}
+
+}  // namespace
