@@ -1,0 +1,180 @@
+// Stand-in for the translation client until its own unit is merged: the
+// language table and the write rules only; requests are not implemented.
+#include "addin/translate/LsGoogleTranslate.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kLanguageText =
+    "南非荷兰文=af\r\n"
+    "阿尔巴尼亚文=sq\r\n"
+    "阿姆哈拉文=am\r\n"
+    "阿拉伯语=ar\r\n"
+    "亚美尼亚语=hy\r\n"
+    "阿塞拜疆=az\r\n"
+    "巴斯克文=eu\r\n"
+    "白俄罗斯文=be\r\n"
+    "孟加拉语=bn\r\n"
+    "比哈尔文=bh\r\n"
+    "保加利亚文=bg\r\n"
+    "缅甸文=my\r\n"
+    "加泰罗尼亚文=ca\r\n"
+    "切罗基语=chr\r\n"
+    "中文=zh\r\n"
+    "中文(简体)=zh-CN\r\n"
+    "中文(繁体)=zh-TW\r\n"
+    "克罗地亚文=hr\r\n"
+    "捷克文=cs\r\n"
+    "丹麦文=da\r\n"
+    "迪维希=dv\r\n"
+    "荷兰文=nl\r\n"
+    "英文=en\r\n"
+    "世界文=eo\r\n"
+    "爱沙尼亚文=et\r\n"
+    "菲律宾文=tl\r\n"
+    "芬兰文=fi\r\n"
+    "法文=fr\r\n"
+    "加利西亚文=gl\r\n"
+    "格鲁吉亚语=ka\r\n"
+    "德文=de\r\n"
+    "希腊语=el\r\n"
+    "瓜拉尼文=gn\r\n"
+    "古吉拉特语=gu\r\n"
+    "希伯来语=iw\r\n"
+    "印地文=hi\r\n"
+    "匈牙利文=hu\r\n"
+    "冰岛文=is\r\n"
+    "印度尼西亚文=id\r\n"
+    "伊努伊特文=iu\r\n"
+    "意大利文=it\r\n"
+    "日语=ja\r\n"
+    "卡纳塔克语=kn\r\n"
+    "哈萨克文=kk\r\n"
+    "高棉语=km\r\n"
+    "韩文=ko\r\n"
+    "库尔德文=ku\r\n"
+    "吉尔吉斯斯坦=ky\r\n"
+    "老挝语=lo\r\n"
+    "拉脱维亚文=lv\r\n"
+    "立陶宛文=lt\r\n"
+    "马其顿文=mk\r\n"
+    "马来文=ms\r\n"
+    "马拉亚拉姆语=ml\r\n"
+    "马耳他文=mt\r\n"
+    "马拉地文=mr\r\n"
+    "蒙古语=mn\r\n"
+    "尼泊尔文=ne\r\n"
+    "挪威文=no\r\n"
+    "奥里亚语=or\r\n"
+    "普什图语=ps\r\n"
+    "波斯文=fa\r\n"
+    "波兰文=pl\r\n"
+    "葡萄牙文=pt-PT\r\n"
+    "旁遮普文=pa\r\n"
+    "罗马尼亚文=ro\r\n"
+    "俄文=ru\r\n"
+    "梵文=sa\r\n"
+    "塞尔维亚文=sr\r\n"
+    "信德文=pa\r\n"
+    "信德文=sd\r\n"
+    "斯洛伐克文=sk\r\n"
+    "斯洛文尼亚文=sl\r\n"
+    "西班牙文=es\r\n"
+    "斯瓦希里文=sw\r\n"
+    "瑞典文=sv\r\n"
+    "塔吉克文=tg\r\n"
+    "泰米尔语=ta\r\n"
+    "他加禄文=tl\r\n"
+    "泰卢固语=te\r\n"
+    "泰国=th\r\n"
+    "藏语=bo\r\n"
+    "土耳其文=tr\r\n"
+    "乌克兰文=uk\r\n"
+    "乌尔都语=ur\r\n"
+    "乌兹别克文=uz\r\n"
+    "维吾尔=ug\r\n"
+    "越南文=vi\r\n"
+    "乌克兰文=uk";
+
+struct TLanguage {
+    std::string Name;
+    std::string Code;
+};
+
+const std::vector<TLanguage>& LanguageList() {
+    static const std::vector<TLanguage> list = [] {
+        std::vector<TLanguage> rows;
+        const std::string text = kLanguageText;
+        for (std::size_t at = 0; at <= text.size();) {
+            std::size_t end = text.find("\r\n", at);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            const std::string row = text.substr(at, end - at);
+            const std::size_t equals = row.find('=');
+            rows.push_back({row.substr(0, equals), row.substr(equals + 1)});
+            at = end + 2;
+        }
+        return rows;
+    }();
+    return list;
+}
+
+int RowOf(const std::string& name) {
+    const auto& list = LanguageList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TLsGoogleTranslate::TLsGoogleTranslate()
+    : FFromLanguage(RowOf("英文")), FToLanguage(RowOf("中文(简体)")) {}
+
+TLsGoogleTranslate::~TLsGoogleTranslate() = default;
+
+int TLsGoogleTranslate::LanguageCount() const {
+    return static_cast<int>(LanguageList().size());
+}
+
+std::string TLsGoogleTranslate::LanguageName(int index) const {
+    return index >= 0 && index < LanguageCount() ? LanguageList()[index].Name : std::string();
+}
+
+void TLsGoogleTranslate::SetFromLanguage(int value) {
+    if (value >= 0 && value < LanguageCount()) {
+        FFromLanguage = value;
+    }
+}
+
+void TLsGoogleTranslate::SetToLanguage(int value) {
+    if (value >= 0 && value < LanguageCount()) {
+        FToLanguage = value;
+    }
+}
+
+std::string TLsGoogleTranslate::Translate(const std::string& text) {
+    if (FFromLanguage == FToLanguage) {
+        return text;
+    }
+    throw Exception("The translation client is not merged yet.");
+}
+
+std::string TLsGoogleTranslate::DetectLanguage(const std::string&) {
+    throw Exception("The translation client is not merged yet.");
+}
+
+namespace LsGoogleTranslate {
+
+std::string EncodeUrlText(const std::string&) {
+    throw Exception("The translation client is not merged yet.");
+}
+
+}  // namespace LsGoogleTranslate
