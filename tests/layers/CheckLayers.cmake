@@ -5,6 +5,7 @@ set(rules
     "platform/rtl:platform/winapi|platform/vcl|platform/xml|platform/ota|platform/net|<Q"
     "platform/winapi:platform/vcl|platform/xml|platform/ota|platform/net"
     "platform/vcl:platform/xml|platform/ota|platform/net"
+    "platform/net:platform/xml|platform/ota"
     "platform:addin/|setup/|host/"
     "host:addin/|setup/"
     "addin/encrypt:addin/core|addin/outtools|addin/translate|addin/wizard"
