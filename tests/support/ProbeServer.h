@@ -79,6 +79,11 @@ public:
         std::lock_guard lock(FLock);
         return FRequests.size();
     }
+    // Blocks the calling thread until `count` requests have come in.
+    bool AwaitRequests(std::size_t count, std::chrono::milliseconds bound) {
+        std::unique_lock lock(FLock);
+        return FChanged.wait_for(lock, bound, [&] { return FRequests.size() >= count; });
+    }
     // Runs the event loop until `count` requests have come in.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds bound) {
         return RunEventsUntil([&] { return RequestCount() >= count; }, bound);
@@ -88,6 +93,7 @@ private:
     void Serve(const httplib::Request& request, httplib::Response& response) {
         std::unique_lock lock(FLock);
         FRequests.push_back({request.path, request.headers});
+        FChanged.notify_all();
         WakeEventLoop();
         FChanged.wait(lock, [this] { return !FHeld; });
         response.status = FStatus;
