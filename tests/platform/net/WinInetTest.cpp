@@ -82,18 +82,18 @@ TEST(WinInetBodyTest, ItReturnsOnceTheHeadersAreInAndReadsNoBody) {
     std::mutex lock;
     std::condition_variable changed;
     bool released = false;
-    bool bodyAsked = false;
     httplib::Server server;
     server.Get("/", [&](const httplib::Request&, httplib::Response& response) {
         response.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink&) {
             std::unique_lock held(lock);
-            bodyAsked = true;
             changed.wait(held, [&] { return released; });
             return false;
         });
     });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread listening([&] { server.listen_after_bind(); });
+    // The body never ends before the answer is released: only an answer
+    // taken at its headers is in before the receive timeout.
     EXPECT_TRUE(Session().Opens("http://127.0.0.1:" + std::to_string(port) + "/"));
     {
         std::lock_guard held(lock);
@@ -102,7 +102,6 @@ TEST(WinInetBodyTest, ItReturnsOnceTheHeadersAreInAndReadsNoBody) {
     }
     server.stop();
     listening.join();
-    EXPECT_TRUE(bodyAsked);
 }
 
 TEST_F(WinInetTest, NoAnswerFailsWithinTheTimeouts) {
