@@ -4,6 +4,7 @@
 #include "addin/core/IdeServices.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
+#include "addin/translate/LsFrmTranslate.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -178,10 +179,6 @@ void TLsToolMenu::RunTool(TObject* sender) {
     ShellExecuteA(FParentHandle, "OPEN", path.c_str(), "", "", SW_SHOWNORMAL);
 }
 
-void TLsToolMenu::SayNotBuiltYet(const std::string& tool) {
-    ShowInfo(FParentHandle, "“" + tool + "”尚未完成，本版本还不能使用它。");
-}
-
 void TLsToolMenu::ShowEncryptTool(TObject*) {
     // No owner, so each window lives on its own; it frees itself on close.
     (new TLsFrmEncrypt())->show();
@@ -196,7 +193,7 @@ void TLsToolMenu::ShowOutToolsManager(TObject*) {
 }
 
 void TLsToolMenu::ShowTranslator(TObject*) {
-    SayNotBuiltYet("Google翻译工具");
+    (new TFormTranslate())->show();
 }
 
 void TLsToolMenu::EnableActiveXWizard(TObject*) {

@@ -67,7 +67,6 @@ private:
                         void (TLsToolMenu::*handler)(TObject*));
     TNotifyEvent RunToolHandler();
     TMenuItem* NewToolEntry(const std::string& name, const std::string& path, int tag);
-    void SayNotBuiltYet(const std::string& tool);
 };
 
 // The one controller of the process, alive while the library is loaded.

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -120,11 +121,8 @@ void TLsFrmEncrypt::CreateControls() {
     Edit5 = PlaceEdit(this, "Edit5", 17, 198, 402, 21);
     Edit5->setEnabled(false);
 
-    QWidget* const tabOrder[] = {ComboBox1, Edit1, Button1, Button2, Edit2,
-                                 Edit3,     Edit4, Edit5,   Button3};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    }
+    Controls::SetTabOrder(
+        {ComboBox1, Edit1, Button1, Button2, Edit2, Edit3, Edit4, Edit5, Button3});
 }
 
 void TLsFrmEncrypt::ConnectHandlers() {

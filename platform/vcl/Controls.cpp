@@ -22,4 +22,14 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, in
     return button;
 }
 
+void SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
 }  // namespace Controls

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -25,5 +26,8 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const char* text, int left
 // Like a Windows button, it is not pressed by Enter elsewhere in the dialog.
 QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, int left, int top,
                          int width, int height);
+
+// Tab moves through the controls in the order given.
+void SetTabOrder(std::initializer_list<QWidget*> controls);
 
 }  // namespace Controls

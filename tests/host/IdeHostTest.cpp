@@ -1,8 +1,12 @@
 #include "host/IdeHost.h"
+#include "platform/winapi/CodePage.h"
 #include "platform/winapi/Registry.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ProbeServer.h"
+#include "support/ScopedEnv.h"
 #include "support/TempHive.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -86,6 +90,66 @@ TEST_P(IdeHostTest, ShutdownClosesTheExpertsWindowsBeforeUnloadingThem) {
     host.Shutdown();
     EXPECT_FALSE(toolWindow);
     EXPECT_EQ(host.Experts().Count(), 0);
+}
+
+// The last menu's entry with this caption.
+TMenuItem* AddinEntry(TIdeHost& host, const QString& caption) {
+    const TMenuItem& bar = *host.Window().MainMenu()->Items();
+    TMenuItem* menu = bar.Items(bar.Count() - 1);
+    for (int i = 0; i < menu->Count(); ++i) {
+        if (FromAnsi(menu->Items(i)->Caption()) == caption) {
+            return menu->Items(i);
+        }
+    }
+    return nullptr;
+}
+
+int TranslatorWindows() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        count += widget->windowTitle() == QStringLiteral("岚山Google翻译器") ? 1 : 0;
+    }
+    return count;
+}
+
+// Every other round the probes are held under way; in the others their
+// notifications wait for the main thread, which is busy shutting down.
+TEST_P(IdeHostTest, UnloadingWithTranslatorWindowsOpenAndTheirProbesUnderWayIsClean) {
+    ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    ProbeServer server;
+    ScopedEnv address("LS_PROBE_ADDRESS", server.Url().c_str());
+    THostOptions options = Options(GetParam().Version);
+    options.Experts = {LibraryPath(GetParam())};
+    constexpr int kRounds = 100;
+    constexpr int kWindows = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const bool held = round % 2 == 0;
+        if (held) {
+            server.Hold();
+        }
+        const std::size_t before = server.RequestCount();
+        TIdeHost host(options);
+        host.Start();
+        TMenuItem* entry = AddinEntry(host, QStringLiteral("Google翻译工具"));
+        ASSERT_NE(entry, nullptr);
+        for (int i = 0; i < kWindows; ++i) {
+            entry->Click();
+        }
+        ASSERT_EQ(TranslatorWindows(), kWindows);
+        ASSERT_TRUE(server.AwaitRequests(before + kWindows, std::chrono::milliseconds(10000)));
+        host.Shutdown();
+        server.Release();
+        EXPECT_EQ(host.Experts().Count(), 0);
+        EXPECT_EQ(TranslatorWindows(), 0);
+        void* stillLoaded = dlopen(options.Experts[0].c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(stillLoaded, nullptr);
+        if (stillLoaded) {
+            dlclose(stillLoaded);
+        }
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(Recorder.Errors.empty());
 }
 
 TEST_P(IdeHostTest, TheStartCreatesTheVersionKey) {

@@ -1,7 +1,14 @@
 #include "addin/core/AddinFixture.h"
+#include "addin/translate/LsCheckInternet.h"
+#include "addin/translate/LsFrmTranslate.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/Registry.h"
 #include "platform/xml/NativeXml.h"
+#include "support/ProbeServer.h"
+#include "support/ScopedEnv.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 
@@ -150,6 +157,39 @@ TEST_F(ToolMenuTest, AboutShowsItsThreeLines) {
     EXPECT_EQ(box.Owner, &Window);
     EXPECT_EQ(box.Text.find("说明：自己开发过程中经常使用的小工具\r\n"), 0u);
     EXPECT_NE(box.Text.find("\r\n日期：2009-8-11"), std::string::npos);
+}
+
+TEST_F(ToolMenuTest, EveryClickOfTheTranslatorEntryOpensAWindowOfItsOwn) {
+    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    ScopedEnv address("LS_PROBE_ADDRESS", closed.c_str());
+    ASSERT_TRUE(Start());
+    const TMenuItem* root = ToolMenu->FRootItem;
+    TMenuItem* entry = nullptr;
+    for (int i = 0; i < root->Count(); ++i) {
+        if (root->Items(i)->Caption() == "Google翻译工具") {
+            entry = root->Items(i);
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    entry->Click();
+    entry->Click();
+    std::vector<QPointer<TFormTranslate>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<TFormTranslate*>(widget)) {
+            windows.emplace_back(window);
+        }
+    }
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(windows[0]->Monitor(), windows[1]->Monitor());
+    for (const QPointer<TFormTranslate>& window : windows) {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->parentWidget(), nullptr);
+        window->close();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(windows[0] || windows[1]);
+    EXPECT_TRUE(Recorder.Boxes.empty());
+    EXPECT_TRUE(LsCheckInternet::WaitForWorkers(std::chrono::milliseconds(5000)));
 }
 
 TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {

@@ -1,0 +1,105 @@
+#pragma once
+// Unit LsCheckInternet: a component that watches whether the machine reaches
+// the web. Its worker probes an address at an interval and hands each result
+// to the main thread, where it becomes an event: one for the first result
+// after the start, one for every later change.
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Thread.h"
+
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+using TConnectionStatusEvent = std::function<void(TObject* sender, bool isConnected)>;
+
+class TLsCheckInternetConnect;
+
+class TCheckThread : public TThread {
+public:
+    TCheckThread(const std::string& url, std::uint32_t timeOut);
+
+    void SetUrl(const std::string& url);
+    void SetTimeOut(std::uint32_t timeOut);
+    void SetInterval(std::int32_t interval);
+    bool Enabled();
+    void SetEnabled(bool enabled);
+
+    // The latest probe result; read by the main thread during OnCheck.
+    bool Result() const { return FResult; }
+
+    TNotifyEvent OnCheck;
+    TLsCheckInternetConnect* FOwner = nullptr;
+
+protected:
+    void Execute() override;
+    void TerminatedSet() override;
+
+private:
+    // Sleeps until the next probe is due; false when terminated meanwhile.
+    bool WaitForProbe(std::unique_lock<std::mutex>& lock);
+    bool CheckUrl(const std::string& url, std::uint32_t timeOut);
+    bool IsModemConnection();
+
+    std::mutex FLock;  // guards everything below but FResult
+    std::condition_variable FWake;
+    std::string FUrl;
+    std::uint32_t FTimeOut;
+    std::int32_t FInterval = 0;
+    bool FEnabled = false;
+    bool FFirstProbe = true;
+    std::chrono::steady_clock::time_point FMark;
+    void* FProbeSession = nullptr;  // the probe under way, closed to abort it
+    bool FResult = false;
+};
+
+class TLsCheckInternetConnect : public QObject {
+    Q_OBJECT
+public:
+    // The owner destroys the monitor with itself unless it was freed before.
+    explicit TLsCheckInternetConnect(QObject* owner);
+    // Stops the worker and lets it end on its own.
+    ~TLsCheckInternetConnect() override;
+
+    bool Enabled() const;
+    void SetEnabled(bool value);
+    const std::string& Url() const { return FUrl; }
+    void SetUrl(const std::string& value);
+    std::int32_t Interval() const { return FInterval; }
+    // Values below 1000 ms are ignored.
+    void SetInterval(std::int32_t value);
+    std::uint32_t TimeOut() const { return FTimeOut; }
+    void SetTimeOut(std::uint32_t value);
+
+    TConnectionStatusEvent OnConnectionStatusChanged;
+    TConnectionStatusEvent OnConnectionStatus;
+
+private:
+    friend class TCheckThread;
+    void CheckDone(TObject* sender);
+
+    TCheckThread* FThread;
+    std::string FUrl;
+    std::int32_t FInterval;
+    std::uint32_t FTimeOut;
+    // Written by the worker before its second probe, read here afterwards.
+    std::atomic<bool> FFirstCheck = false;
+    bool FLastResult = false;
+};
+
+namespace LsCheckInternet {
+
+// The default probe address: the build's setting, unless the environment
+// variable LS_PROBE_ADDRESS names another.
+std::string ProbeAddress();
+
+// True once no worker of this library runs any more, at the latest after
+// `bound`. The library's unload waits for them the same way.
+bool WaitForWorkers(std::chrono::milliseconds bound);
+
+}  // namespace LsCheckInternet

@@ -1,0 +1,20 @@
+#include "platform/vcl/Memo.h"
+
+#include "platform/winapi/CodePage.h"
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Tab moves on to the next control, as in a Windows edit box.
+    setTabChangesFocus(true);
+}
+
+std::string TMemo::Text() const {
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return ToAnsi(text);
+}
+
+void TMemo::SetText(const std::string& text) {
+    QString lines = FromAnsi(text);
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(lines);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A worker thread in the manner of the class library's: Execute runs on the
+// thread, Synchronize runs a call on the main thread (through the Qt event
+// loop) and waits for it, Terminate asks the thread to end. A thread that
+// frees itself may end the moment it is terminated, so Terminate must be
+// the last thing anyone does with it.
+
+#include "platform/vcl/Classes.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The threads whose code lives in one library: the library waits for them
+// before it is unmapped. Shared by the threads, so that ending never touches
+// the library's memory.
+class TThreadGroup {
+public:
+    static std::shared_ptr<TThreadGroup> Create();
+
+    // True when no thread of the group runs any more, at the latest after
+    // `bound`.
+    bool WaitFor(std::chrono::milliseconds bound);
+
+private:
+    friend class TThread;
+    void Enter();
+    void Leave();
+
+    std::mutex FLock;
+    std::condition_variable FEnded;
+    int FRunning = 0;
+};
+
+class TThread : public TObject {
+public:
+    explicit TThread(bool createSuspended, std::shared_ptr<TThreadGroup> group = nullptr);
+    ~TThread() override;
+    TThread(const TThread&) = delete;
+    TThread& operator=(const TThread&) = delete;
+
+    void Start();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+    // Freed by its own thread once Execute has returned.
+    bool FreeOnTerminate = false;
+
+protected:
+    virtual void Execute() = 0;
+    // Called by Terminate, on the terminating thread, to wake the worker
+    // wherever it waits.
+    virtual void TerminatedSet() {}
+
+    // Runs `method` on the main thread and waits until it has run. Returns
+    // false without (or without waiting for) running it once terminated.
+    bool Synchronize(std::function<void()> method);
+
+private:
+    struct TSyncCall;
+
+    void Run();
+
+    std::shared_ptr<TThreadGroup> FGroup;
+    std::atomic<bool> FTerminated = false;
+    bool FStarted = false;
+    // Held by Terminate: the thread frees itself only after it has let go.
+    std::mutex FTerminateLock;
+    std::shared_ptr<TSyncCall> FPendingCall;
+};

@@ -1,0 +1,201 @@
+// The translator window through its widgets, with its monitor probing a
+// loopback server.
+
+#include "addin/translate/LsCheckInternet.h"
+#include "addin/translate/LsFrmTranslate.h"
+#include "addin/translate/LsGoogleTranslate.h"
+#include "platform/vcl/Memo.h"
+#include "platform/vcl/StatusBar.h"
+#include "platform/winapi/CodePage.h"
+#include "support/EventWait.h"
+#include "support/ProbeServer.h"
+#include "support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kBound(8000);
+constexpr int kEnglish = 22;
+constexpr int kSimplifiedChinese = 15;
+
+class FormTranslateTest : public testing::Test {
+protected:
+    ~FormTranslateTest() override {
+        for (const QPointer<TFormTranslate>& window : Windows) {
+            if (window) {
+                window->close();
+            }
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(LsCheckInternet::WaitForWorkers(milliseconds(5000)));
+    }
+
+    // A shown, active window whose monitor probes `url`.
+    TFormTranslate* Open(const std::string& url) {
+        ScopedEnv address("LS_PROBE_ADDRESS", url.c_str());
+        auto* window = new TFormTranslate();
+        Windows.emplace_back(window);
+        window->show();
+        QApplication::setActiveWindow(window);
+        return window;
+    }
+    TFormTranslate* Open() { return Open(Server->Url()); }
+
+    static QString Panel(const TFormTranslate& window) {
+        return window.StatusBar1->Panel(0)->text();
+    }
+    static bool WaitForPanel(const TFormTranslate& window, const char* text) {
+        return RunEventsUntil([&] { return Panel(window) == FromAnsi(text); }, kBound);
+    }
+    static std::vector<bool> ButtonsEnabled(const TFormTranslate& window) {
+        return {window.Button1->isEnabled(), window.Button2->isEnabled(),
+                window.Button3->isEnabled()};
+    }
+    static std::pair<int, int> Selection(const TFormTranslate& window) {
+        return {window.ComboBox1->currentIndex(), window.ComboBox2->currentIndex()};
+    }
+    static std::pair<int, int> ClientLanguages(const TFormTranslate& window) {
+        return {window.Client()->FromLanguage(), window.Client()->ToLanguage()};
+    }
+
+    // Loopback never goes through a proxy of the machine running the tests.
+    ScopedEnv NoProxy{"no_proxy", "127.0.0.1"};
+    std::unique_ptr<ProbeServer> Server = std::make_unique<ProbeServer>();
+    std::vector<QPointer<TFormTranslate>> Windows;
+};
+
+TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
+    TFormTranslate& window = *Open();
+    EXPECT_EQ(window.windowTitle(), FromAnsi("岚山Google翻译器"));
+    EXPECT_EQ(window.frameGeometry(), QRect(216, 103, 547, 377));
+    // The edit boxes and the status bar span the inside of the frame.
+    const int width = window.width();
+    const int statusTop = window.height() - 19;
+    struct Place {
+        QWidget* Control;
+        QRect Geometry;
+        const char* Text;
+    };
+    const Place places[] = {
+        {window.Memo1, {0, 0, width, 137}, nullptr},
+        {window.Label1, {6, 145, 29, 13}, "从"},
+        {window.ComboBox1, {25, 142, 88, 21}, nullptr},
+        {window.Label2, {119, 145, 49, 13}, "翻译成"},
+        {window.ComboBox2, {168, 142, 105, 21}, nullptr},
+        {window.Button3, {279, 140, 58, 22}, "交换语言"},
+        {window.Button2, {416, 140, 58, 22}, "检查语言"},
+        {window.Button1, {480, 139, 55, 22}, "翻译"},
+        {window.Memo2, {0, statusTop - 156, width, 156}, nullptr},
+        {window.StatusBar1, {0, statusTop, width, 19}, nullptr},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.Control->objectName().toStdString());
+        EXPECT_EQ(place.Control->geometry(), place.Geometry);
+        if (place.Text) {
+            const QString text = place.Control->property("text").toString();
+            EXPECT_EQ(text, FromAnsi(place.Text));
+        }
+    }
+    EXPECT_EQ(window.StatusBar1->PanelCount(), 1);
+    EXPECT_EQ(window.StatusBar1->Panel(0)->width(), 100);
+    EXPECT_EQ(window.StatusBar1->Panel(0)->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(Panel(window), FromAnsi("网络断开状态"));
+    EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, true));
+
+    for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
+        ASSERT_EQ(box->count(), 89);
+        EXPECT_EQ(box->itemText(69), FromAnsi("信德文"));
+        EXPECT_EQ(box->itemText(70), FromAnsi("信德文"));
+        EXPECT_EQ(box->itemText(83), FromAnsi("乌克兰文"));
+        EXPECT_EQ(box->itemText(88), FromAnsi("乌克兰文"));
+    }
+    EXPECT_EQ(window.ComboBox1->currentText(), FromAnsi("英文"));
+    EXPECT_EQ(window.ComboBox2->currentText(), FromAnsi("中文(简体)"));
+    EXPECT_EQ(ClientLanguages(window), std::make_pair(kEnglish, kSimplifiedChinese));
+
+    const QWidget* const tabOrder[] = {window.Button1, window.ComboBox1, window.ComboBox2,
+                                       window.Memo1,   window.Memo2,     window.Button2,
+                                       window.Button3, window.Button1};
+    EXPECT_EQ(QApplication::focusWidget(), tabOrder[0]);
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), tabOrder[i]) << i;
+    }
+
+    ASSERT_TRUE(WaitForPanel(window, "网络已经连接"));
+    EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, true));
+}
+
+TEST_F(FormTranslateTest, OfflineTheButtonsAreDisabledAndTheLanguagesCanStillBeChosen) {
+    TFormTranslate& window = *Open("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    ASSERT_TRUE(WaitForPanel(window, "网络已经断开，无法获取翻译信息"));
+    EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, false));
+    QTest::keyClick(window.ComboBox1, Qt::Key_Down);
+    QTest::keyClick(window.ComboBox2, Qt::Key_Up);
+    EXPECT_EQ(Selection(window), std::make_pair(kEnglish + 1, kSimplifiedChinese - 1));
+    EXPECT_EQ(ClientLanguages(window), Selection(window));
+    EXPECT_TRUE(window.Memo1->isEnabled());
+    EXPECT_TRUE(window.Memo2->isEnabled());
+}
+
+TEST_F(FormTranslateTest, SwappingTwiceRestoresTheLanguagesAndLeavesTheTexts) {
+    TFormTranslate& window = *Open();
+    window.Memo1->SetText("source");
+    window.Memo2->SetText("result");
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    EXPECT_EQ(Selection(window), std::make_pair(kSimplifiedChinese, kEnglish));
+    EXPECT_EQ(ClientLanguages(window), Selection(window));
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    EXPECT_EQ(Selection(window), std::make_pair(kEnglish, kSimplifiedChinese));
+    EXPECT_EQ(ClientLanguages(window), Selection(window));
+    EXPECT_EQ(window.Memo1->Text(), "source");
+    EXPECT_EQ(window.Memo2->Text(), "result");
+}
+
+TEST_F(FormTranslateTest, WithTheSameLanguageTwiceTranslateCopiesTheText) {
+    TFormTranslate& window = *Open();
+    for (int row = kSimplifiedChinese; row < kEnglish; ++row) {
+        QTest::keyClick(window.ComboBox2, Qt::Key_Down);
+    }
+    ASSERT_EQ(ClientLanguages(window), std::make_pair(kEnglish, kEnglish));
+    window.Memo2->SetText("old");
+    window.Memo1->setFocus();
+    QTest::keyClicks(window.Memo1, QStringLiteral("hello"));
+    QTest::keyClick(window.Memo1, Qt::Key_Return);
+    QTest::keyClicks(window.Memo1, QStringLiteral("world"));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_EQ(window.Memo2->Text(), "hello\r\nworld");
+}
+
+TEST_F(FormTranslateTest, ClosingOneWindowLeavesTheOtherWorkingWithItsOwnMonitor) {
+    TFormTranslate& first = *Open();
+    TFormTranslate& second = *Open();
+    ASSERT_NE(first.Monitor(), second.Monitor());
+    ASSERT_NE(first.Client(), second.Client());
+    ASSERT_TRUE(WaitForPanel(second, "网络已经连接"));
+    QTest::mouseClick(first.Button3, Qt::LeftButton);
+    EXPECT_EQ(Selection(second), std::make_pair(kEnglish, kSimplifiedChinese));
+
+    first.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Windows[0]);
+    ASSERT_TRUE(Windows[1]);
+    EXPECT_TRUE(second.Monitor()->Enabled());
+    second.Monitor()->SetInterval(1000);
+    Server.reset();
+    ASSERT_TRUE(WaitForPanel(second, "网络已经断开，无法获取翻译信息"));
+    EXPECT_EQ(ButtonsEnabled(second), std::vector<bool>(3, false));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The worker thread: Synchronize through the event loop, Terminate from the
+// main thread, self-freeing and the group its library waits on.
+
+#include "platform/vcl/Thread.h"
+#include "support/EventWait.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// What the thread did, kept by the test past the thread's end.
+struct Seen {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool AboutToSynchronize = false;
+    bool Returned = false;
+    bool Synchronized = false;
+    int Runs = 0;
+    bool RanOnMainThread = false;
+    bool Freed = false;
+
+    template <class Change>
+    void Note(Change change) {
+        std::lock_guard lock(Lock);
+        change();
+        Changed.notify_all();
+        WakeEventLoop();
+    }
+};
+
+// Runs one Synchronize call, then waits until terminated; frees itself.
+class SyncThread : public TThread {
+public:
+    SyncThread(std::shared_ptr<TThreadGroup> group, Seen& seen)
+        : TThread(true, std::move(group)), FSeen(seen) {
+        FreeOnTerminate = true;
+    }
+    ~SyncThread() override {
+        FSeen.Note([this] { FSeen.Freed = true; });
+    }
+
+protected:
+    void Execute() override {
+        FSeen.Note([this] { FSeen.AboutToSynchronize = true; });
+        const bool synchronized = Synchronize([this] {
+            const bool main = QThread::currentThread() == QCoreApplication::instance()->thread();
+            FSeen.Note([&] {
+                ++FSeen.Runs;
+                FSeen.RanOnMainThread = main;
+            });
+        });
+        FSeen.Note([&] {
+            FSeen.Synchronized = synchronized;
+            FSeen.Returned = true;
+        });
+        std::unique_lock lock(FLock);
+        FWake.wait(lock, [this] { return Terminated(); });
+    }
+    void TerminatedSet() override {
+        std::lock_guard lock(FLock);
+        FWake.notify_all();
+    }
+
+private:
+    Seen& FSeen;
+    std::mutex FLock;
+    std::condition_variable FWake;
+};
+
+TEST(ThreadTest, SynchronizeRunsTheCallOnTheMainThreadAndWaitsForIt) {
+    auto group = TThreadGroup::Create();
+    Seen seen;
+    auto* thread = new SyncThread(group, seen);
+    thread->Start();
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            std::lock_guard lock(seen.Lock);
+            return seen.Returned;
+        },
+        milliseconds(5000)));
+    EXPECT_EQ(seen.Runs, 1);
+    EXPECT_TRUE(seen.RanOnMainThread);
+    EXPECT_TRUE(seen.Synchronized);
+    EXPECT_FALSE(group->WaitFor(milliseconds(0)));
+    thread->Terminate();
+    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
+    EXPECT_TRUE(seen.Freed);
+}
+
+TEST(ThreadTest, TerminateEndsAWaitForTheMainThreadAndTheCallNeverRuns) {
+    auto group = TThreadGroup::Create();
+    Seen seen;
+    auto* thread = new SyncThread(group, seen);
+    thread->Start();
+    {
+        // The main thread is busy here: no event runs until the thread has gone.
+        std::unique_lock lock(seen.Lock);
+        seen.Changed.wait(lock, [&] { return seen.AboutToSynchronize; });
+    }
+    thread->Terminate();
+    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
+    EXPECT_TRUE(seen.Freed);
+    EXPECT_FALSE(seen.Synchronized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.Runs, 0);
+}
+
+}  // namespace
