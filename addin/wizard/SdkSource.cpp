@@ -87,8 +87,7 @@ std::string FormatStrings(const std::string& format, const std::vector<std::stri
 namespace SdkSource {
 
 std::string LoadTemplate() {
-    const auto data = Resources::Find(IdeVersions::Of(BuildProfile::kIdeVersion).Release.Library,
-                                      "SDKModule", "txt");
+    const auto data = Resources::Find(BuildProfile::kLibraryName, "SDKModule", "txt");
     if (!data) {
         throw EResNotFound("Resource SDKModule not found");
     }

@@ -25,10 +25,6 @@ constexpr int kTitleLine = 82;
 constexpr int kPositionLine = 83;
 const std::string kPositionIndent(31, ' ');
 
-std::string Library() {
-    return IdeVersions::Of(BuildProfile::kIdeVersion).Release.Library;
-}
-
 // Lines without their CR LF; the text after the last CR LF is a line too.
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;
@@ -83,11 +79,11 @@ TEST(SdkSourceTest, EmptyProjectIsTheBoxAndTheSkeletonEndingInEndWithoutLineBrea
 TEST(SdkSourceTest, TemplateIsFoundWithoutRegardToCaseOfNameAndType) {
     for (const auto& [name, type] : {std::pair{"SDKModule", "txt"}, std::pair{"sdkmodule", "TXT"},
                                      std::pair{"SDKMODULE", "Txt"}}) {
-        const auto data = Resources::Find(Library(), name, type);
+        const auto data = Resources::Find(BuildProfile::kLibraryName, name, type);
         ASSERT_TRUE(data) << name << " " << type;
         EXPECT_TRUE(data->endsWith("end.")) << "no line break after the last line";
     }
-    EXPECT_FALSE(Resources::Find(Library(), "SDKModule", "RCDATA"));
+    EXPECT_FALSE(Resources::Find(BuildProfile::kLibraryName, "SDKModule", "RCDATA"));
 }
 
 TEST(SdkSourceTest, TemplateHasHundredLinesSevenPlaceholdersAndBoxesOf57Bytes) {
