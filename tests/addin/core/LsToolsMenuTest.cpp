@@ -1,7 +1,11 @@
 #include "addin/core/AddinFixture.h"
+#include "platform/ota/ToolsAPI.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/Registry.h"
 #include "platform/xml/NativeXml.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,49 @@ TEST_F(ToolMenuTest, StartWithoutConfigurationGivesTheFixedMenuAndWritesNothing)
     EXPECT_TRUE(Services->Keymap().Bindings().empty());
     EXPECT_EQ(ToolMenu->FXml->Root()->ReadAttributeString("ListViewStyleLarge"), "False");
     EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+// The host's registration as the test sees it: the wizard's name, and
+// whether the menu was built by then; the host keeps the reference.
+class WizardRegistrations {
+public:
+    explicit WizardRegistrations(const std::function<bool()>& menuBuilt) {
+        ToolsAPI::SetWizardRegistrar([this, menuBuilt](IOTAWizard* wizard) {
+            Wizards.emplace_back(wizard);
+            MenuBuilt.push_back(menuBuilt());
+        });
+    }
+    ~WizardRegistrations() { ToolsAPI::SetWizardRegistrar(nullptr); }
+    WizardRegistrations(const WizardRegistrations&) = delete;
+    WizardRegistrations& operator=(const WizardRegistrations&) = delete;
+
+    std::vector<IPtr<IOTAWizard>> Wizards;
+    std::vector<bool> MenuBuilt;
+};
+
+TEST_F(ToolMenuTest, EntryPointRegistersTheProjectWizardOnceTheMenuIsBuilt) {
+    WizardRegistrations registrations([this] { return !AddinMenuLines().isEmpty(); });
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(registrations.Wizards.size(), 1u);
+    EXPECT_EQ(registrations.Wizards[0]->GetName(), "Win32 SDK工程");
+    EXPECT_EQ(registrations.MenuBuilt, std::vector<bool>{true});
+    // Ours is the one reference besides the test's.
+    IOTAWizard* wizard = registrations.Wizards[0].get();
+    wizard->AddRef();
+    EXPECT_EQ(wizard->Release(), 1);
+}
+
+TEST_F(ToolMenuTest, NoWizardWithoutServicesAndStillOneWhenTheMenuFails) {
+    WizardRegistrations registrations([] { return true; });
+    LsToolsMenu::Initialize();
+    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr));
+    EXPECT_TRUE(registrations.Wizards.empty());
+    LsToolsMenu::Finalize();
+
+    WriteConfig("<?xml version=\"1.0\"?>\n<OutToolsCfg><OutTools ToolName=\"A\"");
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_EQ(registrations.Wizards.size(), 1u);
 }
 
 TEST_F(ToolMenuTest, RootWithoutToolsGivesTheFixedMenu) {
