@@ -1,7 +1,7 @@
 #include "host/ExpertLoader.h"
 
-#include "platform/vcl/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 
 #include <dlfcn.h>

@@ -232,7 +232,7 @@ TEST_F(ToolMenuTest, ListStyleIsReadFromTheRoot) {
 TEST_F(ToolMenuTest, HostOfTheOtherVersionFailsCleanly) {
     const IdeVersion other =
         BuildProfile::kIdeVersion == IdeVersion::D7 ? IdeVersion::D2007 : IdeVersion::D7;
-    IPtr<THostServices> otherHost(new THostServices(other, Window.MainMenu(), &Window));
+    IPtr<THostServices> otherHost(new THostServices(other, &Window));
     BorlandIDEServices = otherHost->AsInterface();
     const QStringList before = HostMenus(Window);
     LsToolsMenu::Initialize();
