@@ -1,8 +1,8 @@
 #include "platform/winapi/ResourceIcons.h"
 
 #include "platform/rtl/AnsiText.h"
-#include "platform/winapi/IconImage.h"
 #include "platform/winapi/Resources.h"
+#include "platform/winapi/ShellIcons.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -101,7 +101,7 @@ HICON ReadIcon(QByteArray icon) {
         return nullptr;
     }
     ApplyMask(icon, entry, image);
-    return new TIconImage{QPixmap::fromImage(image)};
+    return CreateIconFromPixmap(QPixmap::fromImage(image));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "platform/winapi/ShellIcons.h"
 
 #include "platform/winapi/CodePage.h"
-#include "platform/winapi/IconImage.h"
 #include "platform/winapi/ShellIconIndex.h"
 
 #include <QGuiApplication>
 #include <QThread>
 #include <algorithm>
 #include <vector>
+
+struct TIconImage {
+    QPixmap Pixmap;
+};
 
 namespace {
 

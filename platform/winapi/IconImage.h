@@ -1,8 +1,0 @@
-#pragma once
-// What an icon handle (HICON) points to.
-
-#include <QPixmap>
-
-struct TIconImage {
-    QPixmap Pixmap;
-};
