@@ -55,7 +55,7 @@ std::vector<std::string> TIdeHost::RegisteredExperts() const {
 
 void TIdeHost::Start() {
     BorlandIDEServices = FServices->AsInterface();
-    ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { AddWizard(wizard); });
+    ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { FLoader->AddWizard(wizard); });
     GuardedCall([this] {
         TRegistry registry;
         registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.RegistryKey, true);
@@ -68,12 +68,8 @@ void TIdeHost::Start() {
     }
 }
 
-void TIdeHost::AddWizard(IOTAWizard* wizard) {
-    FWizards.emplace_back(wizard);
-}
-
 void TIdeHost::ShowRepository() {
-    TRepositoryDialog dialog(Repository::Items(FWizards, FOptions.Version), FWindow.get());
+    TRepositoryDialog dialog(Repository::Items(Wizards(), FOptions.Version), FWindow.get());
     if (Forms::ShowModal(dialog) != QDialog::Accepted || !dialog.Selected()) {
         return;
     }
@@ -83,7 +79,7 @@ void TIdeHost::ShowRepository() {
 }
 
 bool TIdeHost::RunWizard(const std::string& idString) {
-    for (const TRepositoryItem& item : Repository::Items(FWizards, FOptions.Version)) {
+    for (const TRepositoryItem& item : Repository::Items(Wizards(), FOptions.Version)) {
         if (item.IDString == idString) {
             GuardedCall([&] { item.Wizard->Execute(); });
             return true;
@@ -104,8 +100,6 @@ void TIdeHost::Shutdown() {
         }
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The wizards' code goes with their libraries.
-    FWizards.clear();
     FLoader->UnloadAll();
     ToolsAPI::SetWizardRegistrar(nullptr);
     if (BorlandIDEServices == FServices->AsInterface()) {

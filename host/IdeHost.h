@@ -37,7 +37,8 @@ public:
     TMainWindow& Window() { return *FWindow; }
     THostServices& Services() { return *FServices.get(); }
     TExpertLoader& Experts() { return *FLoader; }
-    const std::vector<IPtr<IOTAWizard>>& Wizards() const { return FWizards; }
+    // The wizards registered with RegisterPackageWizard.
+    std::vector<IPtr<IOTAWizard>> Wizards() const { return FLoader->Wizards(); }
     TModules& Modules() { return FServices->Modules(); }
 
     // File, New, Other...: the object repository; runs the wizard picked.
@@ -52,12 +53,10 @@ public:
 
 private:
     std::vector<std::string> RegisteredExperts() const;
-    void AddWizard(IOTAWizard* wizard);
 
     THostOptions FOptions;
     std::unique_ptr<TMainWindow> FWindow;
     IPtr<THostServices> FServices;
     std::unique_ptr<TExpertLoader> FLoader;
-    std::vector<IPtr<IOTAWizard>> FWizards;
     bool FShutDown = false;
 };

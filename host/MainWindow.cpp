@@ -67,7 +67,7 @@ QPlainTextEdit* TMainWindow::Editor() const {
 
 void TMainWindow::OpenPage(TEditorPage* page, bool show) {
     const int index = FTabs->addTab(page, page->Caption());
-    FTabs->setTabToolTip(index, QStringLiteral("%1 (unnamed, not saved)").arg(page->Caption()));
+    ShowPageState(index);
     if (show) {
         FTabs->setCurrentIndex(index);
     }
@@ -83,9 +83,18 @@ void TMainWindow::SaveAs() {
     }
     FileBytes::Replace(dialog.FileName(), page->AnsiText());
     page->SavedAs(dialog.FileName());
-    const int index = FTabs->currentIndex();
+    ShowPageState(FTabs->currentIndex());
+}
+
+void TMainWindow::ShowPageState(int index) {
+    const auto* page = static_cast<const TEditorPage*>(FTabs->widget(index));
     FTabs->setTabText(index, page->Caption());
-    FTabs->setTabToolTip(index, FromAnsi(page->FileName()));
+    QString tip = page->Unnamed() ? page->Caption() + QStringLiteral(" (unnamed)")
+                                  : FromAnsi(page->FileName());
+    if (!page->Saved()) {
+        tip += QStringLiteral(" (not saved)");
+    }
+    FTabs->setTabToolTip(index, tip);
 }
 
 TMenuItem* TMainWindow::AddMenu(const char* caption) {

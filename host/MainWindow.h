@@ -42,6 +42,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The tab's name, and its file and state as its tip.
+    void ShowPageState(int index);
     TMenuItem* AddMenu(const char* caption);
     TMenuItem* AddCommand(TMenuItem* menu, const char* caption, std::function<void()> command);
 

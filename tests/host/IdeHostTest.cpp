@@ -160,6 +160,18 @@ TEST_P(IdeHostTest, ARegisteredWizardIsKeptUntilShutdown) {
     EXPECT_TRUE(host.Wizards().empty());
 }
 
+TEST_P(IdeHostTest, TheWizardsOfAnExpertThatDeclinesGoBeforeItsLibrary) {
+    const Build& build = GetParam();
+    THostOptions options = Options(build.Version);
+    options.Experts = {LS_TEST_WIZARD_DECLINES};
+    TIdeHost host(options);
+    host.Start();
+    EXPECT_EQ(host.Experts().Count(), 0);
+    EXPECT_TRUE(host.Wizards().empty());
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("did not initialise the expert"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(IdeVersions::All),
                          [](const auto& info) { return std::string(info.param.Release.Name); });
 

@@ -1,5 +1,6 @@
 // An expert library with two repository wizards of the tests' own: one
-// whose Execute creates a project, one whose Execute creates nothing.
+// whose Execute creates a project, one whose Execute creates nothing. Built
+// with LS_DECLINES, it registers them and then declines to initialise.
 
 #include "tests/host/TestWizard.h"
 
@@ -15,5 +16,5 @@ extern "C" __attribute__((visibility("default"))) bool INITWIZARD0001(IInterface
     for (const TestWizard::TWizardInfo& info : {creates, idle}) {
         RegisterPackageWizard((new TestWizard::TWizard(version, info))->AsWizard());
     }
-    return true;
+    return !LS_DECLINES;
 }
