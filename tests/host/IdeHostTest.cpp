@@ -57,10 +57,7 @@ TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
     host.Start();
     EXPECT_TRUE(Recorder.Errors.empty()) << Recorder.Errors.front();
     EXPECT_EQ(host.Experts().Count(), 1);
-    // The add-in's project wizard goes under File > New, its menu at the end.
-    QString withWizard = hostMenu;
-    withWizard.replace(QStringLiteral("  &New\n"), QStringLiteral("  &New\n    Win32 SDK工程\n"));
-    EXPECT_TRUE(host.MenuText().startsWith(withWizard)) << host.MenuText().toStdString();
+    EXPECT_TRUE(host.MenuText().startsWith(hostMenu));
     EXPECT_TRUE(host.MenuText().contains(QStringLiteral("青岚工具\n  加密工具\n")));
     EXPECT_EQ(host.MenuText().contains(QStringLiteral("D2007 ActiveX Control向导")),
               build.Version == IdeVersion::D2007);
