@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +280,21 @@ TEST_F(FrmWizardTest, NumericEditsTakeDigitsPointAndBackspaceOnly) {
     TypeInto(Form.Edit1, "a-1 .");
     EXPECT_EQ(ControlText(Form.Edit1), "a-1 .");
     EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+// An input method types characters as well; Qt's test keys have none, so
+// its commit goes straight to the edit.
+TEST_F(FrmWizardTest, InputMethodCharactersPassTheSameFilter) {
+    Click(Form.Button2);
+    TypeInto(Form.EdtLeft, "1");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("2a.中３4"));
+    QApplication::sendEvent(Form.EdtLeft, &commit);
+    EXPECT_EQ(ControlText(Form.EdtLeft), "12.4");
+    QInputMethodEvent title;
+    title.setCommitString(QStringLiteral("标题1"));
+    QApplication::sendEvent(Form.Edit2, &title);
+    EXPECT_EQ(ControlText(Form.Edit2), "标题1");
 }
 
 TEST_F(FrmWizardTest, EnterInANumericEditFinishesEnterElsewhereDoesNothing) {
