@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     if (!options.Screenshot.isEmpty()) {
         return host.SaveScreenshot(options.Screenshot) ? 0 : 1;
     }
+    if (!options.PrintSource) {
+        // The wizard's dialog comes up over the IDE, as when it is picked.
+        host.Window().show();
+    }
     if (!options.NewWizard.empty() && !host.RunWizard(options.NewWizard)) {
         std::fprintf(stderr, "idehost: no repository wizard has the ID string %s\n",
                      FromAnsi(options.NewWizard).toUtf8().constData());
@@ -104,7 +108,6 @@ int main(int argc, char** argv) {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&host.Window(), &TMainWindow::Closed, &app, &QApplication::quit);
-    host.Window().show();
     const int result = QApplication::exec();
     host.Shutdown();
     return result;
