@@ -1,11 +1,12 @@
 #include "host/ExpertLoader.h"
 
-#include "platform/vcl/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 
 #include <dlfcn.h>
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -53,16 +54,18 @@ bool TExpertLoader::Load(const std::string& path) {
     if (!init) {
         Report("Can't load package " + path + ".\r\nThe entry point " + kEntryPoint +
                " was not found.");
-        dlclose(handle);
+        Close(handle);
         return false;
     }
     TWizardTerminateProc terminate = nullptr;
     bool initialised = false;
+    FLoading = handle;
     GuardedCall([&] { initialised = init(FServices, &RegisterWizard, &terminate); });
+    FLoading = nullptr;
     if (!initialised) {
         Report("Can't load package " + path + ".\r\nIts " + kEntryPoint +
                " did not initialise the expert.");
-        dlclose(handle);
+        Close(handle);
         return false;
     }
     FExperts.push_back({path, handle, terminate});
@@ -75,8 +78,35 @@ void TExpertLoader::UnloadAll() {
             GuardedCall(expert.Terminate);
         }
     }
+    ReleaseWizards(nullptr);
     while (!FExperts.empty()) {
-        dlclose(FExperts.back().Handle);
+        Close(FExperts.back().Handle);
         FExperts.pop_back();
     }
+}
+
+void TExpertLoader::AddWizard(IOTAWizard* wizard) {
+    FWizards.push_back({IPtr<IOTAWizard>(wizard), FLoading});
+}
+
+std::vector<IPtr<IOTAWizard>> TExpertLoader::Wizards() const {
+    std::vector<IPtr<IOTAWizard>> wizards;
+    for (const Wizard& wizard : FWizards) {
+        wizards.push_back(wizard.Object);
+    }
+    return wizards;
+}
+
+void TExpertLoader::Close(void* library) {
+    ReleaseWizards(library);
+    dlclose(library);
+}
+
+void TExpertLoader::ReleaseWizards(void* library) {
+    // Moved out first: a wizard's last release may register or release others.
+    std::vector<Wizard> released;
+    const auto kept = std::stable_partition(FWizards.begin(), FWizards.end(),
+                                            [&](const Wizard& w) { return w.Library != library; });
+    std::move(kept, FWizards.end(), std::back_inserter(released));
+    FWizards.erase(kept, FWizards.end());
 }

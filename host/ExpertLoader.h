@@ -5,6 +5,7 @@
 
 #include "platform/ota/ToolsAPI.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,30 @@ public:
 
     int Count() const { return static_cast<int>(FExperts.size()); }
 
+    // Keeps a reference to a wizard (RegisterPackageWizard), released just
+    // before the library that registered it is closed; one registered
+    // outside a load goes first at UnloadAll.
+    void AddWizard(IOTAWizard* wizard);
+    // In the order they were registered.
+    std::vector<IPtr<IOTAWizard>> Wizards() const;
+
 private:
     struct Expert {
         std::string Path;
         void* Handle;
         TWizardTerminateProc Terminate;
     };
+    struct Wizard {
+        IPtr<IOTAWizard> Object;
+        void* Library;  // nullptr: registered outside a load
+    };
+
+    // Releases the wizards of `library`, then closes it.
+    void Close(void* library);
+    void ReleaseWizards(void* library);
 
     IInterface* FServices;
     std::vector<Expert> FExperts;
+    std::vector<Wizard> FWizards;
+    void* FLoading = nullptr;
 };

@@ -1,21 +1,28 @@
 #pragma once
 // The services object the host hands to experts as BorlandIDEServices.
 
+#include "host/Gallery.h"
+#include "host/HostModules.h"
 #include "host/HostObject.h"
 #include "host/Keymap.h"
+#include "host/MainWindow.h"
+#include "platform/ota/Modules.h"
+#include "platform/ota/Repository.h"
 #include "platform/ota/ToolsAPI.h"
 
-class TMainMenu;
+using THostServicesBase = THostObject<INTAServices, IOTAServices, IOTAKeyboardServices,
+                                      IOTAModuleServices, IOTAGalleryCategoryManager>;
 
-class THostServices : public THostObject<INTAServices, IOTAServices, IOTAKeyboardServices> {
+class THostServices : public THostServicesBase {
 public:
-    THostServices(IdeVersion version, TMainMenu* mainMenu, HWND mainWindow)
-        : THostObject<INTAServices, IOTAServices, IOTAKeyboardServices>(version),
-          FMainMenu(mainMenu),
+    THostServices(IdeVersion version, TMainWindow* mainWindow)
+        : THostServicesBase(version),
           FMainWindow(mainWindow),
-          FKeymap(version) {}
+          FKeymap(version),
+          FModules(version, *mainWindow),
+          FGallery(version) {}
 
-    TMainMenu* GetMainMenu() override { return FMainMenu; }
+    TMainMenu* GetMainMenu() override { return FMainWindow->MainMenu(); }
     HWND GetParentHandle() override { return FMainWindow; }
     int AddKeyboardBinding(IOTAKeyboardBinding* binding) override {
         return FKeymap.AddKeyboardBinding(binding);
@@ -23,11 +30,22 @@ public:
     void RemoveKeyboardBinding(int bindingIndex) override {
         FKeymap.RemoveKeyboardBinding(bindingIndex);
     }
+    IPtr<IOTAModule> CreateModule(IOTACreator* creator) override {
+        return FModules.CreateModule(creator);
+    }
+    int GetModuleCount() override { return FModules.GetModuleCount(); }
+    IPtr<IOTAModule> GetModule(int index) override { return FModules.GetModule(index); }
+    // Answered by the Delphi 2007 host only.
+    IPtr<IOTAGalleryCategory> FindCategory(const std::string& idString) override {
+        return FGallery.FindCategory(idString);
+    }
 
     TKeymap& Keymap() { return FKeymap; }
+    TModules& Modules() { return FModules; }
 
 private:
-    TMainMenu* FMainMenu;
-    HWND FMainWindow;
+    TMainWindow* FMainWindow;
     TKeymap FKeymap;
+    TModules FModules;
+    TGallery FGallery;
 };

@@ -1,5 +1,6 @@
 #include "host/IdeHost.h"
 
+#include "host/RepositoryDialog.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -24,10 +25,13 @@ QString TitleOf(IdeVersion version) {
 TIdeHost::TIdeHost(const THostOptions& options)
     : FOptions(options), FWindow(std::make_unique<TMainWindow>(TitleOf(options.Version))) {
     Application->SetTitle(ToAnsi(FWindow->windowTitle()));
-    FServices =
-        IPtr<THostServices>(new THostServices(options.Version, FWindow->MainMenu(), FWindow.get()));
+    FServices = IPtr<THostServices>(new THostServices(options.Version, FWindow.get()));
     FLoader = std::make_unique<TExpertLoader>(FServices->AsInterface());
     FWindow->SetKeymap(&FServices->Keymap());
+    auto* other = new TMenuItem();
+    other->SetCaption("&Other...");
+    other->SetOnClick([this](TObject*) { ShowRepository(); });
+    FWindow->NewMenu()->Add(other);
 }
 
 TIdeHost::~TIdeHost() {
@@ -51,7 +55,7 @@ std::vector<std::string> TIdeHost::RegisteredExperts() const {
 
 void TIdeHost::Start() {
     BorlandIDEServices = FServices->AsInterface();
-    ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { AddWizard(wizard); });
+    ToolsAPI::SetWizardRegistrar([this](IOTAWizard* wizard) { FLoader->AddWizard(wizard); });
     GuardedCall([this] {
         TRegistry registry;
         registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.RegistryKey, true);
@@ -64,12 +68,24 @@ void TIdeHost::Start() {
     }
 }
 
-void TIdeHost::AddWizard(IOTAWizard* wizard) {
-    FWizards.emplace_back(wizard);
-    auto* item = new TMenuItem();
-    item->SetCaption(wizard->GetName());
-    item->SetOnClick([wizard](TObject*) { wizard->Execute(); });
-    FWindow->NewMenu()->Add(item);
+void TIdeHost::ShowRepository() {
+    TRepositoryDialog dialog(Repository::Items(Wizards(), FOptions.Version), FWindow.get());
+    if (Forms::ShowModal(dialog) != QDialog::Accepted || !dialog.Selected()) {
+        return;
+    }
+    // The dialog is gone from the screen before the wizard shows its own.
+    const IPtr<IOTARepositoryWizard> wizard = dialog.Selected()->Wizard;
+    wizard->Execute();
+}
+
+bool TIdeHost::RunWizard(const std::string& idString) {
+    for (const TRepositoryItem& item : Repository::Items(Wizards(), FOptions.Version)) {
+        if (item.IDString == idString) {
+            GuardedCall([&] { item.Wizard->Execute(); });
+            return true;
+        }
+    }
+    return false;
 }
 
 void TIdeHost::Shutdown() {
@@ -84,10 +100,6 @@ void TIdeHost::Shutdown() {
         }
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    while (FWindow->NewMenu()->Count() > 0) {
-        delete FWindow->NewMenu()->Items(0);
-    }
-    FWizards.clear();
     FLoader->UnloadAll();
     ToolsAPI::SetWizardRegistrar(nullptr);
     if (BorlandIDEServices == FServices->AsInterface()) {

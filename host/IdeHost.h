@@ -16,7 +16,9 @@ struct THostOptions {
     IdeVersion Version = IdeVersion::D2007;
     std::vector<std::string> Experts;  // ANSI paths from --expert
     bool PrintMenu = false;
-    QString Screenshot;  // a PNG to write instead of waiting for the user
+    QString Screenshot;     // a PNG to write instead of waiting for the user
+    std::string NewWizard;  // --new: the repository wizard to run at start
+    bool PrintSource = false;
 };
 
 class TIdeHost {
@@ -35,7 +37,14 @@ public:
     TMainWindow& Window() { return *FWindow; }
     THostServices& Services() { return *FServices.get(); }
     TExpertLoader& Experts() { return *FLoader; }
-    const std::vector<IPtr<IOTAWizard>>& Wizards() const { return FWizards; }
+    // The wizards registered with RegisterPackageWizard.
+    std::vector<IPtr<IOTAWizard>> Wizards() const { return FLoader->Wizards(); }
+    TModules& Modules() { return FServices->Modules(); }
+
+    // File, New, Other...: the object repository; runs the wizard picked.
+    void ShowRepository();
+    // Runs the repository wizard with this ID string; false for none.
+    bool RunWizard(const std::string& idString);
 
     // The main menu tree, one item a line, two spaces a level, UTF-8.
     QString MenuText() const;
@@ -44,12 +53,10 @@ public:
 
 private:
     std::vector<std::string> RegisteredExperts() const;
-    void AddWizard(IOTAWizard* wizard);
 
     THostOptions FOptions;
     std::unique_ptr<TMainWindow> FWindow;
     IPtr<THostServices> FServices;
     std::unique_ptr<TExpertLoader> FLoader;
-    std::vector<IPtr<IOTAWizard>> FWizards;
     bool FShutDown = false;
 };

@@ -1,7 +1,11 @@
 #include "host/MainWindow.h"
 
+#include "host/EditorPage.h"
 #include "host/Keymap.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/KeyMap.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/xml/FileBytes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,31 +14,35 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 
 TMainWindow::TMainWindow(const QString& title)
-    : FMainMenu(std::make_unique<TMainMenu>(menuBar())), FEditor(new QPlainTextEdit(this)) {
+    : FMainMenu(std::make_unique<TMainMenu>(menuBar())), FTabs(new QTabWidget(this)) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("MainWindow"));
-    FEditor->setObjectName(QStringLiteral("CodeEditor"));
-    FEditor->setFont(QFont(QStringLiteral("Monospace")));
-    FEditor->setPlainText(QStringLiteral("program Project1;\n\nbegin\nend.\n"));
-    setCentralWidget(FEditor);
+    FTabs->setObjectName(QStringLiteral("EditorTabs"));
+    setCentralWidget(FTabs);
+    // A page to type in, no file of any project.
+    auto* scratch = new TEditorPage("Scratch", "program Project1;\n\nbegin\nend.\n", true);
+    scratch->setObjectName(QStringLiteral("CodeEditor"));
+    OpenPage(scratch, true);
     statusBar()->showMessage(QStringLiteral("Ready"));
     resize(900, 600);
 
     TMenuItem* file = AddMenu("&File");
     FNewMenu = AddCommand(file, "&New", nullptr);
+    AddCommand(file, "Save &As...", [this] { SaveAs(); });
     AddCommand(file, "-", nullptr);
     AddCommand(file, "E&xit", [this] { close(); });
 
     TMenuItem* edit = AddMenu("&Edit");
-    AddCommand(edit, "&Undo", [this] { FEditor->undo(); });
-    AddCommand(edit, "&Redo", [this] { FEditor->redo(); });
+    AddCommand(edit, "&Undo", [this] { Editor()->undo(); });
+    AddCommand(edit, "&Redo", [this] { Editor()->redo(); });
     AddCommand(edit, "-", nullptr);
-    AddCommand(edit, "Cu&t", [this] { FEditor->cut(); });
-    AddCommand(edit, "&Copy", [this] { FEditor->copy(); });
-    AddCommand(edit, "&Paste", [this] { FEditor->paste(); });
-    AddCommand(edit, "Select &All", [this] { FEditor->selectAll(); });
+    AddCommand(edit, "Cu&t", [this] { Editor()->cut(); });
+    AddCommand(edit, "&Copy", [this] { Editor()->copy(); });
+    AddCommand(edit, "&Paste", [this] { Editor()->paste(); });
+    AddCommand(edit, "Select &All", [this] { Editor()->selectAll(); });
 
     TMenuItem* view = AddMenu("&View");
     AddCommand(view, "&Status Bar", [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
@@ -51,6 +59,42 @@ TMainWindow::TMainWindow(const QString& title)
 
 TMainWindow::~TMainWindow() {
     qApp->removeEventFilter(this);
+}
+
+QPlainTextEdit* TMainWindow::Editor() const {
+    return static_cast<QPlainTextEdit*>(FTabs->currentWidget());
+}
+
+void TMainWindow::OpenPage(TEditorPage* page, bool show) {
+    const int index = FTabs->addTab(page, page->Caption());
+    ShowPageState(index);
+    if (show) {
+        FTabs->setCurrentIndex(index);
+    }
+}
+
+void TMainWindow::SaveAs() {
+    auto* page = static_cast<TEditorPage*>(FTabs->currentWidget());
+    TSaveDialog dialog(this);
+    dialog.SetFilter("Delphi project (*.dpr)|*.dpr|Any file (*.*)|*.*");
+    dialog.SetFileName(page->FileName());
+    if (!dialog.Execute()) {
+        return;
+    }
+    FileBytes::Replace(dialog.FileName(), page->AnsiText());
+    page->SavedAs(dialog.FileName());
+    ShowPageState(FTabs->currentIndex());
+}
+
+void TMainWindow::ShowPageState(int index) {
+    const auto* page = static_cast<const TEditorPage*>(FTabs->widget(index));
+    FTabs->setTabText(index, page->Caption());
+    QString tip = page->Unnamed() ? page->Caption() + QStringLiteral(" (unnamed)")
+                                  : FromAnsi(page->FileName());
+    if (!page->Saved()) {
+        tip += QStringLiteral(" (not saved)");
+    }
+    FTabs->setTabToolTip(index, tip);
 }
 
 TMenuItem* TMainWindow::AddMenu(const char* caption) {

@@ -36,7 +36,14 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
         QStringLiteral("screenshot"),
         QStringLiteral("Write the window with the last menu open to this PNG and exit."),
         QStringLiteral("file"));
-    parser.addOptions({ide, expert, printMenu, screenshot});
+    const QCommandLineOption newItem(
+        QStringLiteral("new"),
+        QStringLiteral("Run the repository wizard with this ID string at start."),
+        QStringLiteral("id"));
+    const QCommandLineOption printSource(
+        QStringLiteral("print-source"),
+        QStringLiteral("Print the source of the module the wizard created and exit."));
+    parser.addOptions({ide, expert, printMenu, screenshot, newItem, printSource});
     parser.process(app);
 
     const TIdeVersionInfo* version = IdeVersions::FromOption(parser.value(ide).toStdString());
@@ -50,6 +57,8 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
     }
     options.PrintMenu = parser.isSet(printMenu);
     options.Screenshot = parser.value(screenshot);
+    options.NewWizard = ToAnsi(parser.value(newItem));
+    options.PrintSource = parser.isSet(printSource);
     return true;
 }
 
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(app, options)) {
         return 2;
     }
-    if (options.PrintMenu || !options.Screenshot.isEmpty()) {
+    if (options.PrintMenu || !options.Screenshot.isEmpty() || options.PrintSource) {
         // Nobody is there to click a box away.
         Application->SetExceptionDisplay([](const std::string& message) {
             std::fprintf(stderr, "%s\n", FromAnsi(message).toUtf8().constData());
@@ -78,9 +87,27 @@ int main(int argc, char** argv) {
     if (!options.Screenshot.isEmpty()) {
         return host.SaveScreenshot(options.Screenshot) ? 0 : 1;
     }
+    if (!options.PrintSource) {
+        // The wizard's dialog comes up over the IDE, as when it is picked.
+        host.Window().show();
+    }
+    if (!options.NewWizard.empty() && !host.RunWizard(options.NewWizard)) {
+        std::fprintf(stderr, "idehost: no repository wizard has the ID string %s\n",
+                     FromAnsi(options.NewWizard).toUtf8().constData());
+        return 1;
+    }
+    if (options.PrintSource) {
+        const IPtr<THostProject>& project = host.Modules().LastCreated();
+        if (!project) {
+            std::fputs("idehost: no module was created\n", stderr);
+            return 1;
+        }
+        const std::string source = project->Source();
+        std::fwrite(source.data(), 1, source.size(), stdout);
+        return 0;
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&host.Window(), &TMainWindow::Closed, &app, &QApplication::quit);
-    host.Window().show();
     const int result = QApplication::exec();
     host.Shutdown();
     return result;

@@ -5,6 +5,7 @@
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
 #include "addin/translate/LsFrmTranslate.h"
+#include "addin/wizard/SdkWizard.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -282,6 +283,11 @@ bool InitWizard(void* services) {
     }
     // A configuration that does not load costs the tools, not the add-in.
     GuardedCall([] { ToolMenu->BuildMenu(); });
+    // The host keeps the wizard; we keep no reference.
+    GuardedCall([] {
+        const IPtr<IOTAWizard> wizard(static_cast<IOTAProjectWizard*>(new TLsWinSDKProjectWizard));
+        RegisterPackageWizard(wizard.get());
+    });
     return true;
 }
 

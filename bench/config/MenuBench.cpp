@@ -18,8 +18,7 @@ void BM_BuildMenu(benchmark::State& state) {
     const std::string config = TLsToolMenu::ConfigFileName();
     std::ofstream(config, std::ios::binary) << ConfigFiles::Text(static_cast<int>(state.range(0)));
     TMainWindow window(QStringLiteral("Host"));
-    IPtr<THostServices> services(
-        new THostServices(BuildProfile::kIdeVersion, window.MainMenu(), &window));
+    IPtr<THostServices> services(new THostServices(BuildProfile::kIdeVersion, &window));
     BorlandIDEServices = services->AsInterface();
     for (auto _ : state) {
         LsToolsMenu::Initialize();

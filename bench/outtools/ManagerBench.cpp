@@ -83,8 +83,7 @@ public:
 private:
     ToolFiles FFiles;
     TMainWindow FWindow{QStringLiteral("Host")};
-    IPtr<THostServices> FServices{
-        new THostServices(BuildProfile::kIdeVersion, FWindow.MainMenu(), &FWindow)};
+    IPtr<THostServices> FServices{new THostServices(BuildProfile::kIdeVersion, &FWindow)};
 };
 
 void BM_OpenManager(benchmark::State& state) {

@@ -63,12 +63,24 @@ struct InterfaceId {
     const char* Name;
     GUID D7;
     GUID D2007;
+    // False for an interface that Delphi 7 does not have: nothing of that
+    // version answers it, whatever an object implements.
+    bool InD7 = true;
 
     constexpr InterfaceId(const char* name, std::string_view both)
         : Name(name), D7(GUID::Parse(both)), D2007(GUID::Parse(both)) {}
     constexpr InterfaceId(const char* name, std::string_view d7, std::string_view d2007)
         : Name(name), D7(GUID::Parse(d7)), D2007(GUID::Parse(d2007)) {}
 
+    // An interface that came with Delphi 2007.
+    static constexpr InterfaceId Since2007(const char* name, std::string_view d2007) {
+        InterfaceId id(name, d2007);
+        id.InD7 = false;
+        return id;
+    }
+
+    constexpr bool In(IdeVersion version) const { return version != IdeVersion::D7 || InD7; }
+    // For a version without the interface, the identifier it has in the other.
     constexpr const GUID& For(IdeVersion version) const {
         return version == IdeVersion::D7 ? D7 : D2007;
     }

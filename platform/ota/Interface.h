@@ -7,6 +7,8 @@
 // - QueryInterface hands out a new reference; the caller releases it.
 // - An interface pointer passed as an argument is borrowed for the call; a
 //   callee that keeps it calls AddRef first.
+// - An operation that returns an interface hands out a new reference in an
+//   IPtr; an empty IPtr is nil.
 // - An object starts with no reference; its last Release frees it.
 // IPtr<I> holds one reference and releases it when it goes.
 
@@ -78,7 +80,8 @@ private:
 template <class I>
 IPtr<I> Supports(IInterface* object, IdeVersion version) {
     void* result = nullptr;
-    if (object && object->QueryInterface(I::IID.For(version), &result) == S_OK) {
+    if (object && I::IID.In(version) &&
+        object->QueryInterface(I::IID.For(version), &result) == S_OK) {
         return IPtr<I>::Adopt(static_cast<I*>(result));
     }
     return {};
@@ -89,7 +92,7 @@ namespace InterfaceTable {
 // True when `iid` names I or one of the interfaces I extends.
 template <class I>
 constexpr bool Names(const GUID& iid, IdeVersion version) {
-    if (I::IID.For(version) == iid) {
+    if (I::IID.In(version) && I::IID.For(version) == iid) {
         return true;
     }
     if constexpr (!std::is_void_v<typename I::Base>) {

@@ -16,6 +16,7 @@
 namespace {
 
 Dialogs::OpenDialogHook TheOpenDialogHook;
+Dialogs::SaveDialogHook TheSaveDialogHook;
 
 // Shows the files of the chosen filter choice and every folder, so that the
 // user can still walk the tree. Qt's own name filters cannot say "may be
@@ -53,6 +54,17 @@ bool TOpenDialog::Execute() {
     if (TheOpenDialogHook) {
         return TheOpenDialogHook(*this);
     }
+    return ShowFileDialog(false);
+}
+
+bool TSaveDialog::Execute() {
+    if (TheSaveDialogHook) {
+        return TheSaveDialogHook(*this);
+    }
+    return ShowFileDialog(true);
+}
+
+bool TOpenDialog::ShowFileDialog(bool save) {
     std::vector<FileFilter::TChoice> choices = FileFilter::Parse(FFilter);
     const int count = static_cast<int>(choices.size());
     const int first = FFilterIndex >= 1 && FFilterIndex <= count ? FFilterIndex - 1 : 0;
@@ -67,7 +79,8 @@ bool TOpenDialog::Execute() {
     // Qt's own widgets, not the desktop's dialog: only they take the filter.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     auto* filter = new TChoiceFilter(std::move(choices), first, &dialog);
     dialog.setProxyModel(filter);
     dialog.setNameFilters(names);
@@ -96,6 +109,10 @@ namespace Dialogs {
 
 OpenDialogHook SetOpenDialogHook(OpenDialogHook hook) {
     return std::exchange(TheOpenDialogHook, std::move(hook));
+}
+
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook) {
+    return std::exchange(TheSaveDialogHook, std::move(hook));
 }
 
 void ShowMessage(const std::string& text) {

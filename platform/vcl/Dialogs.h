@@ -1,7 +1,7 @@
 #pragma once
-// The file-open dialog and the plain message dialog of the class library.
-// Tests pick the file through a hook; the dialog itself is shown through
-// Forms::ShowModal, so a test may also drive the real one.
+// The file-open and file-save dialogs and the plain message dialog of the
+// class library. Tests pick the file through a hook; the dialog itself is
+// shown through Forms::ShowModal, so a test may also drive the real one.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,9 @@ class QWidget;
 class TOpenDialog {
 public:
     explicit TOpenDialog(QWidget* owner = nullptr) : FOwner(owner) {}
+    virtual ~TOpenDialog() = default;
+    TOpenDialog(const TOpenDialog&) = delete;
+    TOpenDialog& operator=(const TOpenDialog&) = delete;
 
     QWidget* Owner() const { return FOwner; }
 
@@ -26,7 +29,11 @@ public:
     void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
 
     // True when the user chose a file.
-    bool Execute();
+    virtual bool Execute();
+
+protected:
+    // The dialog itself, for opening an existing file or naming one to save.
+    bool ShowFileDialog(bool save);
 
 private:
     QWidget* FOwner;
@@ -35,14 +42,25 @@ private:
     std::string FFileName;
 };
 
+// Names a file to save; asks before replacing one.
+class TSaveDialog : public TOpenDialog {
+public:
+    using TOpenDialog::TOpenDialog;
+
+    bool Execute() override;
+};
+
 namespace Dialogs {
 
 // Stands in for the person in front of the dialog: sets FileName (and may
 // set FilterIndex) and returns what Execute returns.
 using OpenDialogHook = std::function<bool(TOpenDialog& dialog)>;
 
-// Returns the hook that was in place.
+using SaveDialogHook = std::function<bool(TSaveDialog& dialog)>;
+
+// Each returns the hook that was in place.
 OpenDialogHook SetOpenDialogHook(OpenDialogHook hook);
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);
 
 // An ANSI text in a box with an OK button, no icon and the application's
 // title as caption, over the active window.

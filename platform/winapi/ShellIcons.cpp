@@ -62,6 +62,10 @@ UINT ExtractIconExA(const char* file, int iconIndex, HICON* large, HICON* small,
     return 1;
 }
 
+HICON CreateIconFromPixmap(const QPixmap& image) {
+    return image.isNull() ? nullptr : new TIconImage{image};
+}
+
 bool DestroyIcon(HICON icon) {
     delete icon;
     return icon != nullptr;

@@ -18,6 +18,9 @@ class TShellIconIndex;
 // extracted: 1, or 0 with the wanted first handles set to nullptr. The
 // caller owns each handle it gets and frees it with DestroyIcon.
 UINT ExtractIconExA(const char* file, int iconIndex, HICON* large, HICON* small, UINT count);
+// An icon of `image`, owned by the caller until DestroyIcon; nullptr for a
+// null image.
+HICON CreateIconFromPixmap(const QPixmap& image);
 // Frees an icon; false for nullptr.
 bool DestroyIcon(HICON icon);
 

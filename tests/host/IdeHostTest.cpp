@@ -5,6 +5,7 @@
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHive.h"
+#include "tests/host/TestWizard.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -204,6 +205,34 @@ TEST_P(IdeHostTest, TheScreenshotOpensTheLastMenuOfTheBar) {
     ExpectScreenshotWithLastMenuOpen(host, file, QStringLiteral("青岚工具"));
 }
 
+TEST_P(IdeHostTest, ARegisteredWizardIsKeptUntilShutdown) {
+    const Build& build = GetParam();
+    TIdeHost host(Options(build.Version));
+    host.Start();
+    bool freed = false;
+    auto* wizard = new TestWizard::TWizard(build.Version, {}, &freed);
+    RegisterPackageWizard(wizard->AsWizard());
+    ASSERT_FALSE(freed);
+    // The host holds one reference: this one is the second.
+    EXPECT_EQ(wizard->AddRef(), 2);
+    wizard->Release();
+    host.Shutdown();
+    EXPECT_TRUE(freed);
+    EXPECT_TRUE(host.Wizards().empty());
+}
+
+TEST_P(IdeHostTest, TheWizardsOfAnExpertThatDeclinesGoBeforeItsLibrary) {
+    const Build& build = GetParam();
+    THostOptions options = Options(build.Version);
+    options.Experts = {LS_TEST_WIZARD_DECLINES};
+    TIdeHost host(options);
+    host.Start();
+    EXPECT_EQ(host.Experts().Count(), 0);
+    EXPECT_TRUE(host.Wizards().empty());
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("did not initialise the expert"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothIdes, IdeHostTest, testing::ValuesIn(IdeVersions::All),
                          [](const auto& info) { return std::string(info.param.Release.Name); });
 
@@ -249,6 +278,52 @@ TEST(IdeHostProgramTest, PrintMenuShowsTheAddinMenuOfEachBuild) {
         }
         expected += QStringLiteral("  Google翻译工具\n  -\n  关于\n");
         EXPECT_EQ(addin, expected);
+    }
+}
+
+struct HostRun {
+    int ExitCode;
+    QByteArray Output;
+    QByteArray Errors;
+};
+
+// Runs the host with the test wizards' library and these arguments.
+HostRun RunHostWithTestWizards(const Build& build, const QStringList& arguments) {
+    QProcess host;
+    host.setProgram(QString::fromStdString(kBin + "/idehost"));
+    host.setArguments(QStringList{QStringLiteral("--ide"), QString::fromLatin1(build.Option),
+                                  QStringLiteral("--expert"),
+                                  QStringLiteral(LS_TEST_WIZARD_EXPERT)} +
+                      arguments);
+    host.start();
+    if (!host.waitForFinished(60000)) {
+        ADD_FAILURE() << "the host did not finish";
+    }
+    return {host.exitCode(), host.readAllStandardOutput(), host.readAllStandardError()};
+}
+
+TEST(IdeHostProgramTest, NewRunsAWizardAndPrintSourceGivesItsProjectsBytes) {
+    TempHive hive;
+    for (const Build& build : IdeVersions::All) {
+        SCOPED_TRACE(build.Release.Name);
+        const HostRun created =
+            RunHostWithTestWizards(build, {QStringLiteral("--new"), QStringLiteral("Test.Creates"),
+                                           QStringLiteral("--print-source")});
+        EXPECT_EQ(created.ExitCode, 0) << created.Errors.constData();
+        EXPECT_EQ(created.Output.toStdString(), TestWizard::SourceFor("Project1"));
+
+        const HostRun idle =
+            RunHostWithTestWizards(build, {QStringLiteral("--new"), QStringLiteral("Test.Idle"),
+                                           QStringLiteral("--print-source")});
+        EXPECT_EQ(idle.ExitCode, 1);
+        EXPECT_TRUE(idle.Output.isEmpty());
+        EXPECT_TRUE(idle.Errors.contains("no module was created"));
+
+        const HostRun unknown = RunHostWithTestWizards(
+            build, {QStringLiteral("--new"), QStringLiteral("No.Such.Wizard"),
+                    QStringLiteral("--print-source")});
+        EXPECT_EQ(unknown.ExitCode, 1);
+        EXPECT_TRUE(unknown.Errors.contains("No.Such.Wizard"));
     }
 }
 

@@ -10,7 +10,8 @@ set(rules
     "host:addin/|setup/"
     "addin/encrypt:addin/core|addin/outtools|addin/translate|addin/wizard"
     "addin/translate:addin/core|addin/outtools|addin/encrypt|addin/wizard"
-    "addin/wizard:addin/core|addin/outtools|addin/encrypt|addin/translate"
+    # The wizard reads the build's profile and asks for the host's services.
+    "addin/wizard:addin/core/Ls|addin/outtools|addin/encrypt|addin/translate"
 )
 set(faults "")
 foreach(rule IN LISTS rules)

@@ -88,6 +88,5 @@ protected:
     TempHive Hive;
     MessageBoxRecorder Recorder;
     TMainWindow Window{QStringLiteral("Host")};
-    IPtr<THostServices> Services{
-        new THostServices(BuildProfile::kIdeVersion, Window.MainMenu(), &Window)};
+    IPtr<THostServices> Services{new THostServices(BuildProfile::kIdeVersion, &Window)};
 };

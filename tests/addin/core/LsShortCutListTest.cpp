@@ -181,7 +181,7 @@ public:
 
 TEST_F(ShortCutTest, UnloadRemovesTheBindingBeforeTheMenu) {
     IPtr<OrderRecordingServices> services(
-        new OrderRecordingServices(BuildProfile::kIdeVersion, Window.MainMenu(), &Window));
+        new OrderRecordingServices(BuildProfile::kIdeVersion, &Window));
     BorlandIDEServices = services->AsInterface();
     WriteConfig(Config(Tool("A", "/a", "Ctrl+T")));
     LsToolsMenu::Initialize();

@@ -1,6 +1,7 @@
 #include "addin/core/AddinFixture.h"
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsFrmTranslate.h"
+#include "platform/ota/ToolsAPI.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/Registry.h"
 #include "platform/xml/NativeXml.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QPointer>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,49 @@ TEST_F(ToolMenuTest, StartWithoutConfigurationGivesTheFixedMenuAndWritesNothing)
     EXPECT_TRUE(Recorder.Errors.empty());
 }
 
+// The host's registration as the test sees it: the wizard's name, and
+// whether the menu was built by then; the host keeps the reference.
+class WizardRegistrations {
+public:
+    explicit WizardRegistrations(const std::function<bool()>& menuBuilt) {
+        ToolsAPI::SetWizardRegistrar([this, menuBuilt](IOTAWizard* wizard) {
+            Wizards.emplace_back(wizard);
+            MenuBuilt.push_back(menuBuilt());
+        });
+    }
+    ~WizardRegistrations() { ToolsAPI::SetWizardRegistrar(nullptr); }
+    WizardRegistrations(const WizardRegistrations&) = delete;
+    WizardRegistrations& operator=(const WizardRegistrations&) = delete;
+
+    std::vector<IPtr<IOTAWizard>> Wizards;
+    std::vector<bool> MenuBuilt;
+};
+
+TEST_F(ToolMenuTest, EntryPointRegistersTheProjectWizardOnceTheMenuIsBuilt) {
+    WizardRegistrations registrations([this] { return !AddinMenuLines().isEmpty(); });
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(registrations.Wizards.size(), 1u);
+    EXPECT_EQ(registrations.Wizards[0]->GetName(), "Win32 SDK工程");
+    EXPECT_EQ(registrations.MenuBuilt, std::vector<bool>{true});
+    // Ours is the one reference besides the test's.
+    IOTAWizard* wizard = registrations.Wizards[0].get();
+    wizard->AddRef();
+    EXPECT_EQ(wizard->Release(), 1);
+}
+
+TEST_F(ToolMenuTest, NoWizardWithoutServicesAndStillOneWhenTheMenuFails) {
+    WizardRegistrations registrations([] { return true; });
+    LsToolsMenu::Initialize();
+    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr));
+    EXPECT_TRUE(registrations.Wizards.empty());
+    LsToolsMenu::Finalize();
+
+    WriteConfig("<?xml version=\"1.0\"?>\n<OutToolsCfg><OutTools ToolName=\"A\"");
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_EQ(registrations.Wizards.size(), 1u);
+}
+
 TEST_F(ToolMenuTest, RootWithoutToolsGivesTheFixedMenu) {
     WriteConfig(Config(""));
     ASSERT_TRUE(Start());
@@ -65,7 +112,7 @@ TEST_F(ToolMenuTest, UnloadRemovesTheAddinMenuAndNothingElse) {
 TEST_F(ToolMenuTest, UnloadAfterTheHostShutDownTouchesNothingOfTheHost) {
     auto window = std::make_unique<TMainWindow>(QStringLiteral("Host"));
     IPtr<THostServices> services(
-        new THostServices(BuildProfile::kIdeVersion, window->MainMenu(), window.get()));
+        new THostServices(BuildProfile::kIdeVersion, window.get()));
     window->SetKeymap(&services->Keymap());
     BorlandIDEServices = services->AsInterface();
     WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
@@ -249,7 +296,7 @@ TEST_F(ToolMenuTest, ListStyleIsReadFromTheRoot) {
 TEST_F(ToolMenuTest, HostOfTheOtherVersionFailsCleanly) {
     const IdeVersion other =
         BuildProfile::kIdeVersion == IdeVersion::D7 ? IdeVersion::D2007 : IdeVersion::D7;
-    IPtr<THostServices> otherHost(new THostServices(other, Window.MainMenu(), &Window));
+    IPtr<THostServices> otherHost(new THostServices(other, &Window));
     BorlandIDEServices = otherHost->AsInterface();
     const QStringList before = HostMenus(Window);
     LsToolsMenu::Initialize();

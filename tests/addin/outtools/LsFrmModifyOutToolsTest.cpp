@@ -9,6 +9,7 @@
 #include "platform/vcl/HotKey.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/NativeXml.h"
+#include "support/DesignedControl.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
@@ -137,16 +138,7 @@ TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
         const auto* control = Form.findChild<QWidget*>(QLatin1String(c.Name));
         ASSERT_NE(control, nullptr) << c.Name;
         EXPECT_EQ(control->parentWidget(), &Form) << c.Name;
-        EXPECT_EQ(control->pos(), c.Geometry.topLeft()) << c.Name;
-        if (c.Geometry.width() > 0) {
-            EXPECT_EQ(control->width(), c.Geometry.width()) << c.Name;
-        }
-        if (c.Geometry.height() > 0) {
-            EXPECT_EQ(control->height(), c.Geometry.height()) << c.Name;
-        }
-        if (c.Text != nullptr) {
-            EXPECT_EQ(Text(control), c.Text) << c.Name;
-        }
+        ExpectDesigned(control, c.Geometry, c.Text);
     }
     EXPECT_EQ(ToAnsi(Form.windowTitle()), "外壳修改");
     EXPECT_EQ(Form.minimumSize(), Form.maximumSize());

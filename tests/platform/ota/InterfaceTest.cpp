@@ -1,3 +1,5 @@
+#include "platform/ota/Modules.h"
+#include "platform/ota/Repository.h"
 #include "platform/ota/ToolsAPI.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,42 @@ TEST(InterfaceTest, IdentifiersDifferBetweenVersionsWhereTheyChanged) {
     static_assert(IOTAKeyboardServices::IID.D7 == IOTAKeyboardServices::IID.D2007);
     EXPECT_EQ(GuidToString(INTAServices::IID.For(IdeVersion::D2007)),
               "{26B056B7-FB49-41BC-A8C2-151DE1EBF465}");
+}
+
+// A creator built for either version from the same class.
+template <IdeVersion Version>
+class Creator : public TInterfaced<Version, IOTAProjectCreator80> {
+public:
+    std::string GetCreatorType() override { return sApplication; }
+    bool GetExisting() override { return false; }
+    std::string GetFileSystem() override { return {}; }
+    IPtr<IOTAModule> GetOwner() override { return {}; }
+    bool GetUnnamed() override { return true; }
+    std::string GetFileName() override { return {}; }
+    std::string GetOptionFileName() override { return {}; }
+    bool GetShowSource() override { return true; }
+    void NewDefaultModule() override {}
+    IPtr<IOTAFile> NewOptionSource(const std::string&) override { return {}; }
+    void NewProjectResource(IOTAProject*) override {}
+    IPtr<IOTAFile> NewProjectSource(const std::string&) override { return {}; }
+    void NewDefaultProjectModule(IOTAProject*) override {}
+    std::string GetProjectPersonality() override { return sDelphiPersonality; }
+};
+
+TEST(InterfaceTest, AnInterfaceNewIn2007IsNotAnsweredAsDelphi7) {
+    IPtr<IInterface> d7((new Creator<IdeVersion::D7>)->AsInterface());
+    IPtr<IInterface> d2007((new Creator<IdeVersion::D2007>)->AsInterface());
+    EXPECT_FALSE(Supports<IOTAProjectCreator80>(d7.get(), IdeVersion::D7));
+    EXPECT_TRUE(Supports<IOTAProjectCreator80>(d2007.get(), IdeVersion::D2007));
+    // The object answers the interfaces it extends in both versions.
+    EXPECT_TRUE(Supports<IOTAProjectCreator50>(d7.get(), IdeVersion::D7));
+    EXPECT_TRUE(Supports<IOTACreator>(d7.get(), IdeVersion::D7));
+    // Not even its identifier asked directly: Delphi 7 has no such interface.
+    void* object = nullptr;
+    EXPECT_EQ(d7->QueryInterface(IOTAProjectCreator80::IID.D2007, &object), E_NOINTERFACE);
+    static_assert(!IOTARepositoryWizard80::IID.In(IdeVersion::D7) &&
+                  !IOTAGalleryCategoryManager::IID.In(IdeVersion::D7) &&
+                  IOTARepositoryWizard60::IID.In(IdeVersion::D7));
 }
 
 TEST(InterfaceTest, TheLastReferenceFreesTheObject) {

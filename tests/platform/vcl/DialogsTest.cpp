@@ -1,4 +1,4 @@
-// The file-open dialog, answered by its hook or shown as Qt's dialog through
+// The file dialogs, answered by their hooks or shown as Qt's dialog through
 // Forms::ShowModal and driven there; and the plain message box.
 
 #include "platform/vcl/Dialogs.h"
@@ -166,6 +166,32 @@ TEST_F(QtOpenDialogTest, CancelKeepsTheFileName) {
     EXPECT_FALSE(open.Execute());
     EXPECT_EQ(open.FileName(), Path("tool"));
     EXPECT_EQ(open.FilterIndex(), 1);
+}
+
+TEST_F(QtOpenDialogTest, TheSaveDialogNamesANewFileAndHasItsOwnHook) {
+    bool askedToSave = false;
+    Forms::SetShowModalHook([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<QFileDialog&>(shown);
+        askedToSave = dialog.acceptMode() == QFileDialog::AcceptSave;
+        dialog.selectFile(FromAnsi(Path("新工程.dpr")));
+        shown.accept();
+        return dialog.result();
+    });
+    // The open dialog's hook answers only the open dialog.
+    const auto previous = Dialogs::SetOpenDialogHook([](TOpenDialog&) { return false; });
+    TSaveDialog save;
+    EXPECT_TRUE(save.Execute());
+    EXPECT_TRUE(askedToSave);
+    EXPECT_EQ(save.FileName(), Path("新工程.dpr"));
+
+    Dialogs::SetSaveDialogHook([](TSaveDialog& shown) {
+        shown.SetFileName("/tmp/x.dpr");
+        return true;
+    });
+    EXPECT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName(), "/tmp/x.dpr");
+    Dialogs::SetSaveDialogHook(nullptr);
+    Dialogs::SetOpenDialogHook(previous);
 }
 
 TEST(ShowMessage, PlainBoxWithTheApplicationsTitle) {

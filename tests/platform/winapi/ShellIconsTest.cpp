@@ -213,4 +213,15 @@ TEST_F(ShellIconsTest, CacheRendersEachIconOnce) {
     }
 }
 
+TEST(CreateIconFromPixmapTest, TheIconShowsTheImageUntilItIsDestroyed) {
+    QPixmap image(16, 16);
+    image.fill(Qt::green);
+    HICON icon = CreateIconFromPixmap(image);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(PixmapOf(icon).toImage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_EQ(IconOf(icon).pixmap(16).toImage().pixelColor(3, 3), QColor(Qt::green));
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_EQ(CreateIconFromPixmap(QPixmap()), nullptr);
+}
+
 }  // namespace

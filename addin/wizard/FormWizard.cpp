@@ -1,0 +1,275 @@
+#include "addin/wizard/FormWizard.h"
+
+#include "addin/wizard/RadioGroup.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/winapi/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+using Controls::Place;
+using Controls::PlaceButton;
+
+namespace {
+
+constexpr int kDefaultPage = 0;
+constexpr int kSetPage = 1;
+constexpr int kEmptyProjectItem = 0;
+constexpr int kHelloWorldItem = 1;
+constexpr char kEnter = '\r';
+constexpr char kBackspace = '\b';
+constexpr const char* kNext = "下一步";
+constexpr const char* kFinish = "完成";
+
+// Windows breaks a label's lines at CR LF, Qt at LF.
+constexpr const char* kExplanation =
+    "通过选择工程信息来创建对应的工程文件\n"
+    "信息，一个空的工程的话，就不包含框架\n"
+    "所对应的代码Hello World框架，则包含\n"
+    "有一个框架，同时会显示一个 \n"
+    "Hello World的效果";
+
+// Labels size themselves to their one line of text.
+QLabel* PlaceAutoSizeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
+    QLabel* label = Controls::PlaceLabel(parent, name, text, left, top, 0, 13);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width,
+                     const char* text) {
+    auto* edit = Place<QLineEdit>(parent, name, left, top, width, 21);
+    edit->setText(FromAnsi(text));
+    return edit;
+}
+
+QWidget* AddPage(QStackedWidget* notebook, const char* name) {
+    auto* page = new QWidget(notebook);
+    page->setObjectName(QLatin1String(name));
+    notebook->addWidget(page);
+    return page;
+}
+
+void SetCaption(QPushButton* button, const char* caption) {
+    button->setText(FromAnsi(caption));
+}
+
+bool HasCaption(const QPushButton* button, const char* caption) {
+    return ToAnsi(button->text()) == caption;
+}
+
+// What the key filter sees of a typed text: one ANSI character, or 0 for a
+// character GBK spells with two bytes, which no numeric edit takes.
+char TypedCharacter(const QString& text) {
+    const std::string ansi = ToAnsi(text);
+    return ansi.size() == 1 ? ansi[0] : '\0';
+}
+
+// Keys with Ctrl or Alt and control characters other than Enter and
+// backspace are the edit's own commands (Ctrl+V pastes, Delete deletes), no
+// characters to filter.
+bool IsTypedCharacter(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty() ||
+        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        return false;
+    }
+    if (text.size() > 1) {
+        return true;
+    }
+    const char16_t c = text.front().unicode();
+    return c == kEnter || c == kBackspace || (c >= u' ' && c != u'\x7f');
+}
+
+}  // namespace
+
+TFrmWizard::TFrmWizard(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(FromAnsi("Windows SDK框架生成向导"));
+    setFixedSize(303, 247);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    move(desktop.center() - rect().center());
+    // Tahoma 8 point at 96 dots an inch.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TFrmWizard::CreateControls() {
+    // Created in the designed tab order, which Qt's focus chain follows.
+    Notebook1 = Place<QStackedWidget>(this, "Notebook1", 14, 8, 274, 193);
+    QWidget* const defaultPage = AddPage(Notebook1, "Default");
+    QWidget* const setPage = AddPage(Notebook1, "Set");
+
+    Label2 = Controls::PlaceLabel(defaultPage, "Label2", kExplanation, 32, 8, 219, 70);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setTextFormat(Qt::PlainText);
+    RadioGroup1 = Place<TRadioGroup>(defaultPage, "RadioGroup1", 32, 85, 209, 94);
+    RadioGroup1->setTitle(FromAnsi("选择模板类型"));
+    RadioGroup1->AddItem("空工程");
+    RadioGroup1->AddItem("Hello World 框架");
+    RadioGroup1->SetItemIndex(kHelloWorldItem);
+
+    Label8 = PlaceAutoSizeLabel(setPage, "Label8", "窗口信息的简单设置：", 30, 8);
+    Label1 = PlaceAutoSizeLabel(setPage, "Label1", "窗口类名：", 23, 46);
+    Edit1 = PlaceEdit(setPage, "Edit1", 89, 42, 152, "");
+    Label3 = PlaceAutoSizeLabel(setPage, "Label3", "标题：", 30, 72);
+    Edit2 = PlaceEdit(setPage, "Edit2", 89, 69, 152, "");
+    Label4 = PlaceAutoSizeLabel(setPage, "Label4", "左边距：", 30, 102);
+    EdtLeft = PlaceEdit(setPage, "EdtLeft", 89, 98, 42, "100");
+    Label5 = PlaceAutoSizeLabel(setPage, "Label5", "上边距：", 140, 102);
+    EdtTop = PlaceEdit(setPage, "EdtTop", 199, 98, 42, "100");
+    Label6 = PlaceAutoSizeLabel(setPage, "Label6", "宽度：", 30, 132);
+    EdtWidth = PlaceEdit(setPage, "EdtWidth", 89, 128, 42, "600");
+    Label7 = PlaceAutoSizeLabel(setPage, "Label7", "高度：", 140, 132);
+    EdtHeight = PlaceEdit(setPage, "EdtHeight", 199, 128, 42, "400");
+
+    Button1 = PlaceButton(this, "Button1", "上一步", 27, 210, 75, 25);
+    Button1->setEnabled(false);
+    Button2 = PlaceButton(this, "Button2", kNext, 115, 210, 75, 25);
+    Button3 = PlaceButton(this, "Button3", "取消", 206, 210, 75, 25);
+}
+
+void TFrmWizard::ConnectHandlers() {
+    connect(RadioGroup1, &TRadioGroup::Clicked, this, Guard([this] { RadioGroup1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, Guard([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, Guard([this] { done(IDCANCEL); }));
+    for (QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
+        edit->installEventFilter(this);
+    }
+}
+
+void TFrmWizard::FormCreate() {
+    Notebook1->setCurrentIndex(kDefaultPage);
+}
+
+void TFrmWizard::RadioGroup1Click() {
+    if (RadioGroup1->ItemIndex() == kEmptyProjectItem) {
+        Button1->setVisible(false);
+        SetCaption(Button2, kFinish);
+    } else {
+        Button1->setEnabled(false);
+        Button1->setVisible(true);
+        SetCaption(Button2, kNext);
+    }
+}
+
+void TFrmWizard::Button1Click() {
+    Notebook1->setCurrentIndex(kDefaultPage);
+    SetCaption(Button2, kNext);
+    Button1->setEnabled(false);
+}
+
+void TFrmWizard::Button2Click() {
+    if (!HasCaption(Button2, kFinish)) {
+        Notebook1->setCurrentIndex(kSetPage);
+        SetCaption(Button2, kFinish);
+        Button1->setEnabled(true);
+        return;
+    }
+    if (Notebook1->currentIndex() == kSetPage) {
+        for (const QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
+            if (!FormWizard::TryStrToInt(ToAnsi(edit->text()))) {
+                MessageBoxA(this, "指定的宽，高，边距等，有数据无效", "消息",
+                            MB_OK | MB_ICONINFORMATION);
+                return;
+            }
+        }
+    }
+    done(IDOK);
+}
+
+void TFrmWizard::EdtLeftKeyPress(char& key) {
+    if (key == kEnter) {
+        Button2->click();
+    } else if (key != kBackspace && key != '.' && (key < '0' || key > '9')) {
+        key = '\0';
+    }
+}
+
+void TFrmWizard::reject() {
+    done(IDCANCEL);
+}
+
+// No button is the cancel button: Esc closes nothing.
+void TFrmWizard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrmWizard::IsNumericEdit(const QObject* object) const {
+    return object == EdtLeft || object == EdtTop || object == EdtWidth || object == EdtHeight;
+}
+
+bool TFrmWizard::eventFilter(QObject* watched, QEvent* event) {
+    if (IsNumericEdit(watched) && event->type() == QEvent::KeyPress) {
+        const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
+        if (IsTypedCharacter(keyEvent)) {
+            char key = TypedCharacter(keyEvent.text());
+            if (key != '\0') {
+                EdtLeftKeyPress(key);
+            }
+            return key == '\0';
+        }
+    }
+    if (IsNumericEdit(watched) && event->type() == QEvent::InputMethod) {
+        // An input method types characters too; the refused ones are dropped
+        // and the composition goes on.
+        const auto& input = static_cast<const QInputMethodEvent&>(*event);
+        QString kept;
+        for (const QChar c : input.commitString()) {
+            char key = TypedCharacter(QString(c));
+            if (key != '\0') {
+                EdtLeftKeyPress(key);
+            }
+            if (key != '\0') {
+                kept += c;
+            }
+        }
+        if (kept != input.commitString()) {
+            QInputMethodEvent filtered(input.preeditString(), input.attributes());
+            filtered.setCommitString(kept);
+            QCoreApplication::sendEvent(watched, &filtered);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace FormWizard {
+
+std::optional<std::int32_t> TryStrToInt(const std::string& text) {
+    // No fallback value is outside the range, so two differing ones tell.
+    const std::int32_t value = SysUtils::StrToIntDef(text, 0);
+    if (value != 0 || SysUtils::StrToIntDef(text, 1) == 0) {
+        return value;
+    }
+    return std::nullopt;
+}
+
+std::int32_t StrToInt(const std::string& text) {
+    const std::optional<std::int32_t> value = TryStrToInt(text);
+    if (!value) {
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    }
+    return *value;
+}
+
+}  // namespace FormWizard

@@ -1,0 +1,73 @@
+#pragma once
+// Unit FormWizard: the two-step dialog of the Win32 SDK project wizard. Step
+// one asks for an empty or a "Hello World" project, step two, for "Hello
+// World" only, for the main window's class name, title, position and size.
+// The wizard reads the controls once the dialog has closed with IDOK.
+
+#include <QDialog>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class TRadioGroup;
+
+class TFrmWizard : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmWizard(QWidget* owner = nullptr);
+
+    // Pages "Default" (0) and "Set" (1).
+    QStackedWidget* Notebook1;
+    QLabel* Label2;
+    TRadioGroup* RadioGroup1;
+    QLabel* Label8;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QLabel* Label3;
+    QLineEdit* Edit2;
+    QLabel* Label4;
+    QLineEdit* EdtLeft;
+    QLabel* Label5;
+    QLineEdit* EdtTop;
+    QLabel* Label6;
+    QLineEdit* EdtWidth;
+    QLabel* Label7;
+    QLineEdit* EdtHeight;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+
+    void FormCreate();
+    void RadioGroup1Click();
+    void Button1Click();
+    void Button2Click();
+    // `key` is the typed character; set to 0 when refused.
+    void EdtLeftKeyPress(char& key);
+
+    // The close box gives IDCANCEL, as "取消" does.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    bool IsNumericEdit(const QObject* object) const;
+};
+
+namespace FormWizard {
+
+// The numbers of the dialog's edits, as StrToInt reads them; nothing when the
+// text is no 32-bit integer.
+std::optional<std::int32_t> TryStrToInt(const std::string& text);
+// Raises EConvertError when the text is no 32-bit integer.
+std::int32_t StrToInt(const std::string& text);
+
+}  // namespace FormWizard

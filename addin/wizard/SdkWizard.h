@@ -1,0 +1,84 @@
+#pragma once
+// Unit SdkWizard: the "Win32 SDK工程" entry of the IDE's object repository.
+// Its Execute asks the wizard dialog for the kind of program and, for
+// "Hello World", its main window; the project creator then hands the IDE
+// the program's source, generated from the wizard settings below.
+
+#include "addin/core/BuildProfile.h"
+#include "platform/ota/Modules.h"
+#include "platform/ota/Repository.h"
+
+#include <cstdint>
+#include <string>
+
+// The wizard settings: the dialog's answers of the last run, read when the
+// source is generated. GetSource writes the default title and class name
+// back.
+extern bool SdkEmptyProject;
+extern std::int32_t SdkLeft;
+extern std::int32_t SdkTop;
+extern std::int32_t SdkWidth;
+extern std::int32_t SdkHeight;
+extern std::string SdkTitle;
+extern std::string SdkClassName;
+
+// IOTARepositoryWizard80 is new in Delphi 2007, so the Delphi 7 build
+// answers up to IOTARepositoryWizard60 only.
+class TLsWinSDKProjectWizard
+    : public TNotifierObject<BuildProfile::kIdeVersion, IOTAProjectWizard, IOTARepositoryWizard80> {
+public:
+    std::string GetIDString() override;
+    std::string GetName() override;
+    int GetState() override;
+    void Execute() override;
+    std::string GetAuthor() override;
+    std::string GetComment() override;
+    std::string GetPage() override;
+    HICON GetGlyph() override;
+    std::string GetDesigner() override;
+    IPtr<IOTAGalleryCategory> GetGalleryCategory() override;
+    std::string GetPersonality() override;
+};
+
+// The project creator: a new, unnamed application whose source is a
+// TLsSdkProjectSourceFile. IOTAProjectCreator80 is new in Delphi 2007; that
+// build answers it but not IOTAProjectCreator50, which it extends.
+class TLsSdkPorCreator : public TInterfaced<BuildProfile::kIdeVersion, IOTAProjectCreator80> {
+    using TImplementation = TInterfaced<BuildProfile::kIdeVersion, IOTAProjectCreator80>;
+
+public:
+    HRESULT QueryInterface(const GUID& iid, void** object) override;
+
+    std::string GetCreatorType() override;
+    bool GetExisting() override;
+    std::string GetFileSystem() override;
+    IPtr<IOTAModule> GetOwner() override;
+    bool GetUnnamed() override;
+    std::string GetFileName() override;
+    std::string GetOptionFileName() override;
+    bool GetShowSource() override;
+    void NewDefaultModule() override;
+    IPtr<IOTAFile> NewOptionSource(const std::string& projectName) override;
+    void NewProjectResource(IOTAProject* project) override;
+    IPtr<IOTAFile> NewProjectSource(const std::string& projectName) override;
+    void NewDefaultProjectModule(IOTAProject* project) override;
+    std::string GetProjectPersonality() override;
+};
+
+class TLsSdkProjectSourceFile : public TInterfaced<BuildProfile::kIdeVersion, IOTAFile> {
+public:
+    explicit TLsSdkProjectSourceFile(std::string projectName);
+
+    // Built anew from the wizard settings on every call.
+    std::string GetSource() override;
+    TDateTime GetAge() override;
+
+    const std::string FProjectName;
+};
+
+namespace SdkWizard {
+
+// The first open project group in the module services' order; nil for none.
+IPtr<IOTAModule> FindOwningProjectGroup();
+
+}  // namespace SdkWizard
