@@ -89,9 +89,7 @@ TLsFrmEncrypt::TLsFrmEncrypt(QWidget* owner)
     setWindowTitle(FromAnsi("青岚字符串加密工具"));
     setFixedSize(430, 235);
     move(549, 38);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
+    setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();
 }

@@ -53,12 +53,6 @@ QLabel* PlaceLineLabel(QWidget* parent, const char* name, const char* text, int 
     return Controls::PlaceLabel(parent, name, text, left, top, width, 13);
 }
 
-QFont PixelFont(const char* family, int pixelSize) {
-    QFont font(FromAnsi(family));
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 }  // namespace
 
 TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
@@ -67,8 +61,7 @@ TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
     setFixedSize(kClientWidth, kDesignedClientHeight + kKeyOwnerLineHeight);
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     move(desktop.center() - rect().center());
-    // Tahoma 8 point at 96 dots an inch.
-    setFont(PixelFont("Tahoma", 11));
+    setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();
     FormCreate();
@@ -87,7 +80,7 @@ void TFrmModifyOutTools::CreateControls() {
     Label3->setTextFormat(Qt::PlainText);
     Label3->setWordWrap(true);
     Button1 = PlaceButton(this, "Button1", "选择", 108, 4, 34, 19);
-    Button1->setFont(PixelFont("宋体", 12));
+    Button1->setFont(Controls::DesignFont("宋体", 9));
     BtnOk = PlaceButton(this, "BtnOk", "确定", 20, 146, 75, 25);
     BtnCancel = PlaceButton(this, "BtnCancel", "取消", 140, 146, 75, 25);
     HotKey1 = Place<THotKey>(this, "HotKey1", 52, 115, 178, 19);

@@ -3,6 +3,7 @@
 #include "addin/core/LsToolsMenu.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
 #include "platform/vcl/ListView.h"
@@ -101,7 +102,7 @@ TMenuItem* TFrmOutTools::AddPopupEntry(const char* name, const char* caption,
 void TFrmOutTools::CreateControls() {
     setObjectName(QStringLiteral("FrmOutTools"));
     setWindowTitle(FromAnsi("外壳工具设置"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(Controls::DesignFont("Tahoma", 8));
     resize(754, 405);
     move(0, 0);
 

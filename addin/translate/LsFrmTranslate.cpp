@@ -33,9 +33,7 @@ TFormTranslate::TFormTranslate(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(FromAnsi("岚山Google翻译器"));
     resize(kOuterSize);
     move(kPlace);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
+    setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();
     FormCreate();

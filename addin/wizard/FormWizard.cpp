@@ -99,10 +99,7 @@ TFrmWizard::TFrmWizard(QWidget* owner)
     setFixedSize(303, 247);
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     move(desktop.center() - rect().center());
-    // Tahoma 8 point at 96 dots an inch.
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
+    setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();
     FormCreate();

@@ -7,6 +7,13 @@
 
 namespace Controls {
 
+QFont DesignFont(const char* family, int points) {
+    QFont font(FromAnsi(family));
+    // Rounded as Windows rounds a point size to pixels at 96 dots an inch.
+    font.setPixelSize((points * 96 + 36) / 72);
+    return font;
+}
+
 QLabel* PlaceLabel(QWidget* parent, const char* name, const char* text, int left, int top,
                    int width, int height) {
     auto* label = Place<QLabel>(parent, name, left, top, width, height);

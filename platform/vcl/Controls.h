@@ -3,6 +3,7 @@
 // size, under their designed name, which is also their Qt object name.
 // Texts are ANSI.
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
@@ -26,6 +27,10 @@ QLabel* PlaceLabel(QWidget* parent, const char* name, const char* text, int left
 // Like a Windows button, it is not pressed by Enter elsewhere in the dialog.
 QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, int left, int top,
                          int width, int height);
+
+// A designed font: `family` (ANSI) at `points` on a screen of 96 dots an
+// inch, as the forms were designed; Tahoma 8 point is 11 pixels.
+QFont DesignFont(const char* family, int points);
 
 // Tab moves through the controls in the order given.
 void SetTabOrder(std::initializer_list<QWidget*> controls);
