@@ -1,5 +1,5 @@
 // Several processes on one hive: writers that run at once, and writers that
-// die in the middle of a write.
+// die in the middle of a write, killed or stopped by a full disk.
 
 #include <poll.h>
 #include <signal.h>
@@ -14,9 +14,13 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/Registry.h"
+#include "support/KilledWriters.h"
 #include "support/TempHive.h"
 #include "support/TemporaryFolder.h"
 
@@ -52,14 +56,14 @@ int ExitStatus(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(RegistryProcessTest, WritersRunningAtOnceLoseNoValue) {
+// `Writers` processes at once each write `Values` values to a key of their own.
+void CheckWritersRunningAtOnceLoseNoValue(int Writers, int Values) {
     TempHive hive;
-    constexpr int Writers = 4;
-    constexpr int Values = 25;
+    constexpr int ValuesAKey = 10;
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
 
-    pid_t children[Writers];
+    std::vector<pid_t> children(Writers);
     for (int writer = 0; writer < Writers; ++writer) {
         children[writer] = Spawn([&, writer] {
             ::close(start[1]);
@@ -67,13 +71,14 @@ TEST(RegistryProcessTest, WritersRunningAtOnceLoseNoValue) {
             if (::read(start[0], &go, 1) != 0) {
                 return false;
             }
+            // Each writer fills a key of its own and now and then creates a
+            // key below it, so keys and values race alike.
+            const std::string own = std::string("\\") + Key + "\\W" + std::to_string(writer);
             TRegistry registry;
             for (int index = 0; index < Values; ++index) {
-                // Each writer also creates keys of its own, so keys and values
-                // race alike.
-                if (!registry.OpenKey(std::string("\\") + Key, true) ||
-                    !registry.OpenKey(Name(writer, index), true) ||
-                    !registry.OpenKey(std::string("\\") + Key, false)) {
+                if (index % ValuesAKey == 0 &&
+                    (!registry.OpenKey(own, true) || !registry.OpenKey(Name(writer, index), true) ||
+                     !registry.OpenKey(own, false))) {
                     return false;
                 }
                 registry.WriteString(Name(writer, index), Data(writer, index));
@@ -88,16 +93,40 @@ TEST(RegistryProcessTest, WritersRunningAtOnceLoseNoValue) {
         EXPECT_EQ(ExitStatus(child), 0);
     }
 
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(Key, false));
-    EXPECT_EQ(registry.GetValueNames().size(), static_cast<std::size_t>(Writers * Values));
+    // One read for all checks: a read through TRegistry parses the whole hive.
+    const RegHive::Key root = HiveFile::Read(hive.Path());
     for (int writer = 0; writer < Writers; ++writer) {
-        for (int index = 0; index < Values; ++index) {
-            EXPECT_EQ(registry.ReadString(Name(writer, index)), Data(writer, index))
-                << Name(writer, index);
-            EXPECT_TRUE(registry.KeyExists(Name(writer, index))) << Name(writer, index);
+        const RegHive::Key* own = root.Find(
+            {"Software", "Borland", "BDS", "5.0", "Experts", "W" + std::to_string(writer)});
+        ASSERT_NE(own, nullptr) << writer;
+        std::vector<std::pair<std::string, std::string>> values, expectedValues;
+        std::vector<std::string> keys, expectedKeys;
+        for (const RegHive::Value& value : own->Values) {
+            values.emplace_back(value.Name, value.Data);
         }
+        for (const RegHive::Key& key : own->SubKeys) {
+            keys.push_back(key.Name);
+        }
+        for (int index = 0; index < Values; ++index) {
+            expectedValues.emplace_back(Name(writer, index),
+                                        CodePage::AnsiToUtf8(Data(writer, index)));
+            if (index % ValuesAKey == 0) {
+                expectedKeys.push_back(Name(writer, index));
+            }
+        }
+        EXPECT_EQ(values, expectedValues) << writer;
+        EXPECT_EQ(keys, expectedKeys) << writer;
     }
+}
+
+TEST(RegistryProcessTest, WritersRunningAtOnceLoseNoValue) {
+    CheckWritersRunningAtOnceLoseNoValue(4, 25);
+}
+
+// The slowest test of the suite (about 50 s): each write parses the whole
+// hive, and parsing looks every value up among those of its key one by one.
+TEST(RegistryProcessTest, EightWritersOfFiveHundredValuesLoseNone) {
+    CheckWritersRunningAtOnceLoseNoValue(8, 500);
 }
 
 // Events on the temporary file writers fill beside the hive, and the reports
@@ -208,6 +237,54 @@ TEST(RegistryProcessTest, WriterKilledMidWriteLeavesAWholeHive) {
         ASSERT_TRUE(registry.OpenKey("\\Software\\Bulk", false));
         EXPECT_EQ(registry.ReadString("Bulk"), bulk);
     }
+}
+
+// Version `version` of a hive: a value that fills several writes' worth of
+// the file, beside one that no save touches.
+std::string Payload(int version) {
+    return std::to_string(version) + ":" +
+           std::string(48 << 10, static_cast<char>('a' + version % 26));
+}
+
+VersionedFile VersionedHive(const TempHive& hive) {
+    return {[](int version) {
+                TRegistry registry;
+                if (!registry.OpenKey(Key, true)) {
+                    throw ERegistryException("cannot open the key");
+                }
+                registry.WriteString("Payload", Payload(version));
+            },
+            [&hive] {
+                HiveFile::Read(hive.Path());
+                TRegistry registry;
+                EXPECT_TRUE(registry.OpenKey(Key, false));
+                EXPECT_EQ(registry.ReadString("Kept"), "青岚");
+                const std::string payload = registry.ReadString("Payload");
+                const int version = std::stoi(payload);
+                EXPECT_EQ(payload, Payload(version));
+                return version;
+            }};
+}
+
+class RegistryCrashTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TRegistry registry;
+        ASSERT_TRUE(registry.OpenKey(Key, true));
+        registry.WriteString("Kept", "青岚");
+    }
+
+    TempHive Hive;
+    VersionedFile File = VersionedHive(Hive);
+};
+
+TEST_F(RegistryCrashTest, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewHive) {
+    CheckSavesSurviveKills(File, 1000);
+}
+
+TEST_F(RegistryCrashTest, WritersStoppedByAFullDiskLeaveTheOldOrTheNewHive) {
+    File.Save(0);
+    CheckSavesSurviveFullDisk(File, 200, static_cast<long>(Hive.Text().size()));
 }
 
 }  // namespace
