@@ -11,11 +11,9 @@
 #include "platform/xml/NativeXml.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using Controls::Place;
 using Controls::PlaceButton;
@@ -59,8 +57,7 @@ TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(FromAnsi("外壳修改"));
     setFixedSize(kClientWidth, kDesignedClientHeight + kKeyOwnerLineHeight);
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    move(desktop.center() - rect().center());
+    Controls::CentreOnDesktop(this);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();

@@ -8,13 +8,11 @@
 #include "platform/winapi/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 
 using Controls::Place;
@@ -97,8 +95,7 @@ TFrmWizard::TFrmWizard(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(FromAnsi("Windows SDK框架生成向导"));
     setFixedSize(303, 247);
-    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
-    move(desktop.center() - rect().center());
+    Controls::CentreOnDesktop(this);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();

@@ -2,10 +2,17 @@
 
 #include "platform/winapi/CodePage.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace Controls {
+
+void CentreOnDesktop(QWidget* window) {
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    window->move(desktop.center() - window->rect().center());
+}
 
 QFont DesignFont(const char* family, int points) {
     QFont font(FromAnsi(family));

@@ -32,6 +32,10 @@ QPushButton* PlaceButton(QWidget* parent, const char* name, const char* text, in
 // inch, as the forms were designed; Tahoma 8 point is 11 pixels.
 QFont DesignFont(const char* family, int points);
 
+// Moves a window to the middle of the desktop, as a form designed with
+// poDesktopCenter opens.
+void CentreOnDesktop(QWidget* window);
+
 // Tab moves through the controls in the order given.
 void SetTabOrder(std::initializer_list<QWidget*> controls);
 
