@@ -1,7 +1,9 @@
 #include "platform/winapi/RegHive.h"
 
-#include <QString>
+#include <QChar>
 #include <algorithm>
+
+#include "platform/rtl/LosslessUtf16.h"
 
 namespace RegHive {
 
@@ -17,29 +19,43 @@ char AsciiLower(char c) {
 }
 
 template <typename Item>
-Item* FindByName(std::vector<Item>& items, std::string_view name) {
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [name](const Item& item) { return SameName(item.Name, name); });
-    return found == items.end() ? nullptr : &*found;
+Item* FindIn(std::vector<Item>& items, const std::unordered_map<std::string, std::size_t>& index,
+             std::string_view name) {
+    const auto found = index.find(FoldedName(name));
+    return found == index.end() ? nullptr : &items[found->second];
 }
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (IsAscii(a) && IsAscii(b)) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(),
-                          [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+std::string FoldedName(std::string_view name) {
+    if (IsAscii(name)) {
+        std::string folded(name);
+        std::transform(folded.begin(), folded.end(), folded.begin(), AsciiLower);
+        return folded;
     }
     // Beyond ASCII the registry folds case too (Greek, Cyrillic, full-width
-    // letters all occur in GBK).
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                        Qt::CaseInsensitive) == 0;
+    // letters all occur in GBK). Bytes that are not UTF-8 stay as they are.
+    std::u16string units = LosslessUtf16::FromUtf8(name);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < units.size() &&
+            QChar::isLowSurrogate(units[i + 1])) {
+            const char32_t folded =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(units[i], units[i + 1]));
+            units[i] = QChar::highSurrogate(folded);
+            units[++i] = QChar::lowSurrogate(folded);
+        } else if (!QChar::isSurrogate(units[i])) {
+            units[i] = static_cast<char16_t>(QChar::toCaseFolded(char32_t{units[i]}));
+        }
+    }
+    return LosslessUtf16::ToUtf8(units);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return FoldedName(a) == FoldedName(b);
 }
 
 Key* Key::FindSubKey(std::string_view name) {
-    return FindByName(SubKeys, name);
+    return FindIn(FSubKeys, FSubKeyIndex, name);
 }
 
 const Key* Key::FindSubKey(std::string_view name) const {
@@ -47,7 +63,7 @@ const Key* Key::FindSubKey(std::string_view name) const {
 }
 
 Value* Key::FindValue(std::string_view name) {
-    return FindByName(Values, name);
+    return FindIn(FValues, FValueIndex, name);
 }
 
 const Value* Key::FindValue(std::string_view name) const {
@@ -73,13 +89,13 @@ bool Key::Create(const KeyPath& path) {
     bool created = false;
     Key* key = this;
     for (const std::string& name : path) {
-        Key* sub = key->FindSubKey(name);
-        if (sub == nullptr) {
-            key->SubKeys.push_back(Key{name, {}, {}});
-            sub = &key->SubKeys.back();
+        const auto [slot, added] =
+            key->FSubKeyIndex.try_emplace(FoldedName(name), key->FSubKeys.size());
+        if (added) {
+            key->FSubKeys.emplace_back(name);
             created = true;
         }
-        key = sub;
+        key = &key->FSubKeys[slot->second];
     }
     return created;
 }
@@ -93,23 +109,29 @@ void Key::SetRaw(std::string_view name, std::string_view data) {
 }
 
 void Key::Set(std::string_view name, bool isString, std::string_view data) {
-    Value* value = FindValue(name);
-    if (value == nullptr) {
-        Values.push_back(Value{std::string(name), isString, std::string(data)});
+    const auto [slot, added] = FValueIndex.try_emplace(FoldedName(name), FValues.size());
+    if (added) {
+        FValues.push_back(Value{std::string(name), isString, std::string(data)});
         return;
     }
-    value->IsString = isString;
-    value->Data = data;
+    Value& value = FValues[slot->second];
+    value.IsString = isString;
+    value.Data = data;
 }
 
 bool Key::DeleteValue(std::string_view name) {
-    const auto found = std::find_if(Values.begin(), Values.end(), [name](const Value& value) {
-        return SameName(value.Name, name);
-    });
-    if (found == Values.end()) {
+    const auto found = FValueIndex.find(FoldedName(name));
+    if (found == FValueIndex.end()) {
         return false;
     }
-    Values.erase(found);
+    const std::size_t position = found->second;
+    FValueIndex.erase(found);
+    FValues.erase(FValues.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& [folded, index] : FValueIndex) {
+        if (index > position) {
+            --index;
+        }
+    }
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The current user's hive in memory: a tree of keys, each with its values in
 // the order they were created. Names and data are UTF-8, as in the hive file.
-// Names compare without regard to case and keep the case they were made with.
+// Names compare without regard to case and keep the case they were made with;
+// each key finds a value or subkey by name in constant time.
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace RegHive {
@@ -17,6 +19,8 @@ using KeyPath = std::vector<std::string>;
 // freeing it included, stays within a small stack.
 constexpr std::size_t MaxDepth = 512;
 
+// The form under which names that differ only in case are one name.
+std::string FoldedName(std::string_view name);
 bool SameName(std::string_view a, std::string_view b);
 
 struct Value {
@@ -27,10 +31,16 @@ struct Value {
     std::string Data;
 };
 
-struct Key {
+class Key {
+public:
+    Key() = default;
+    explicit Key(std::string name) : Name(std::move(name)) {}
+
     std::string Name;
-    std::vector<Value> Values;
-    std::vector<Key> SubKeys;
+
+    // In the order they were created.
+    const std::vector<Value>& Values() const { return FValues; }
+    const std::vector<Key>& SubKeys() const { return FSubKeys; }
 
     Key* FindSubKey(std::string_view name);
     const Key* FindSubKey(std::string_view name) const;
@@ -50,7 +60,15 @@ struct Key {
     bool DeleteValue(std::string_view name);
 
 private:
+    // Folded name to the position in the list.
+    using Index = std::unordered_map<std::string, std::size_t>;
+
     void Set(std::string_view name, bool isString, std::string_view data);
+
+    std::vector<Value> FValues;
+    std::vector<Key> FSubKeys;
+    Index FValueIndex;
+    Index FSubKeyIndex;
 };
 
 }  // namespace RegHive

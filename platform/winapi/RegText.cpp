@@ -252,9 +252,9 @@ void AppendStringAsHex(std::string& out, std::string_view data) {
 }
 
 void AppendKey(std::string& out, const RegHive::Key& key, const std::string& path) {
-    if (!path.empty() || !key.Values.empty()) {
+    if (!path.empty() || !key.Values().empty()) {
         out.append("[").append(RootName).append(path).append("]\n");
-        for (const RegHive::Value& value : key.Values) {
+        for (const RegHive::Value& value : key.Values()) {
             if (value.Name.empty()) {
                 out += '@';
             } else {
@@ -272,7 +272,7 @@ void AppendKey(std::string& out, const RegHive::Key& key, const std::string& pat
         }
         out += '\n';
     }
-    for (const RegHive::Key& sub : key.SubKeys) {
+    for (const RegHive::Key& sub : key.SubKeys()) {
         AppendKey(out, sub, path + '\\' + sub.Name);
     }
 }

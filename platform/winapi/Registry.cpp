@@ -145,7 +145,7 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     }
     const RegHive::Key hive = HiveFile::Read(FFileName);
     if (const RegHive::Key* key = hive.Find(FKey)) {
-        for (const RegHive::Value& value : key->Values) {
+        for (const RegHive::Value& value : key->Values()) {
             names.push_back(CodePage::Utf8ToAnsi(value.Name));
         }
     }

@@ -101,10 +101,10 @@ void CheckWritersRunningAtOnceLoseNoValue(int Writers, int Values) {
         ASSERT_NE(own, nullptr) << writer;
         std::vector<std::pair<std::string, std::string>> values, expectedValues;
         std::vector<std::string> keys, expectedKeys;
-        for (const RegHive::Value& value : own->Values) {
+        for (const RegHive::Value& value : own->Values()) {
             values.emplace_back(value.Name, value.Data);
         }
-        for (const RegHive::Key& key : own->SubKeys) {
+        for (const RegHive::Key& key : own->SubKeys()) {
             keys.push_back(key.Name);
         }
         for (int index = 0; index < Values; ++index) {
