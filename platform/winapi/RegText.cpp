@@ -13,7 +13,13 @@ namespace {
 constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
 constexpr std::string_view RootName = "HKEY_CURRENT_USER";
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16Bom = "\xFF\xFE";
 constexpr std::string_view StringAsHex = "hex(1):";
+constexpr std::string_view LineEnd = "\r\n";
+// regedit breaks a line of hex bytes after the comma that reaches this
+// column, and indents the next by two spaces.
+constexpr std::size_t HexLineBreak = 77;
+constexpr std::string_view HexContinuation = "\\\r\n  ";
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -32,9 +38,41 @@ bool NeedsHex(std::string_view data) {
     return data.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos;
 }
 
+std::string Utf16LeFromUtf8(std::string_view text) {
+    std::string bytes;
+    for (const char16_t unit : LosslessUtf16::FromUtf8(text)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// An odd last byte is left out.
+std::string Utf8FromUtf16Le(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return LosslessUtf16::ToUtf8(units);
+}
+
+// "01,02,03"
+std::string HexList(std::string_view bytes) {
+    std::string list;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        list += SysUtils::Format(i == 0 ? "%02x" : ",%02x", static_cast<unsigned char>(bytes[i]));
+    }
+    return list;
+}
+
 class Parser {
 public:
-    Parser(std::string_view text, std::string_view sourceName) : FSourceName(sourceName) {
+    Parser(std::string_view bytes, std::string_view sourceName)
+        : FSourceName(sourceName),
+          FText(Utf8Text(bytes)),
+          FHalfUnitLeft(bytes.substr(0, Utf16Bom.size()) == Utf16Bom && bytes.size() % 2 != 0) {
+        std::string_view text = FText;
         if (text.substr(0, Utf8Bom.size()) == Utf8Bom) {
             text.remove_prefix(Utf8Bom.size());
         }
@@ -46,6 +84,10 @@ public:
     }
 
     RegHive::Key Run() {
+        if (FHalfUnitLeft) {
+            FLine = FLines.empty() ? 0 : FLines.size() - 1;
+            Fail("UTF-16 text that ends in half a character");
+        }
         if (FLines.empty() || FLines[0] != Header) {
             Fail(std::string("expected \"").append(Header).append("\""));
         }
@@ -153,13 +195,7 @@ private:
         if (colon == std::string_view::npos || !(type.empty() || typed)) {
             Fail("unknown value type");
         }
-        std::string data(line.substr(0, colon + 1));
-        const std::string bytes = Bytes(line.substr(colon + 1));
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            data +=
-                SysUtils::Format(i == 0 ? "%02x" : ",%02x", static_cast<unsigned char>(bytes[i]));
-        }
-        return data;
+        return std::string(line.substr(0, colon + 1)) + HexList(Bytes(line.substr(colon + 1)));
     }
 
     // Reads a quoted string at the start of `text` and moves `text` past it.
@@ -212,12 +248,7 @@ private:
         if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string(2, '\0')) == 0) {
             bytes.resize(bytes.size() - 2);
         }
-        std::u16string units(bytes.size() / 2, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                             static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-        }
-        return LosslessUtf16::ToUtf8(units);
+        return Utf8FromUtf16Le(bytes);
     }
 
     static bool AllHex(std::string_view text) {
@@ -225,6 +256,8 @@ private:
     }
 
     std::string_view FSourceName;
+    std::string FText;
+    bool FHalfUnitLeft;
     std::vector<std::string_view> FLines;
     std::size_t FLine = 0;
     RegHive::Key FRoot;
@@ -242,35 +275,63 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendStringAsHex(std::string& out, std::string_view data) {
-    out += StringAsHex;
-    // Lossless: data that is not UTF-8 keeps its bytes through a rewrite.
-    for (const char16_t unit : LosslessUtf16::FromUtf8(data)) {
-        out += SysUtils::Format("%02x,%02x,", unit & 0xFF, unit >> 8);
+// Returns the columns the name took, counted as regedit counts them: in
+// UTF-16 units.
+std::size_t AppendValueName(std::string& out, std::string_view name) {
+    const std::size_t start = out.size();
+    if (name.empty()) {
+        out += '@';
+    } else {
+        AppendQuoted(out, name);
     }
-    out += "00,00";
+    out += '=';
+    return LosslessUtf16::FromUtf8(std::string_view(out).substr(start)).size();
+}
+
+// `type` ("hex:", "hex(2):") and the bytes `list` ("01,02,03"), broken into
+// lines as regedit breaks them.
+void AppendHex(std::string& out, std::size_t column, std::string_view type, std::string_view list) {
+    out += type;
+    column += type.size();
+    for (std::size_t i = 0; i < list.size(); i += 3) {
+        out += list.substr(i, 2);
+        if (i + 2 >= list.size()) {
+            break;
+        }
+        out += ',';
+        column += 3;
+        if (column >= HexLineBreak) {
+            out += HexContinuation;
+            column = 2;
+        }
+    }
+}
+
+void AppendValue(std::string& out, const RegHive::Value& value) {
+    const std::size_t column = AppendValueName(out, value.Name);
+    if (value.IsString && NeedsHex(value.Data)) {
+        // Lossless: data that is not UTF-8 keeps its bytes through a rewrite.
+        AppendHex(out, column, StringAsHex,
+                  HexList(Utf16LeFromUtf8(value.Data) + std::string(2, '\0')));
+    } else if (value.IsString) {
+        AppendQuoted(out, value.Data);
+    } else if (StartsWithNoCase(value.Data, "hex")) {
+        const auto colon = value.Data.find(':') + 1;
+        AppendHex(out, column, std::string_view(value.Data).substr(0, colon),
+                  std::string_view(value.Data).substr(colon));
+    } else {
+        out += value.Data;
+    }
+    out += LineEnd;
 }
 
 void AppendKey(std::string& out, const RegHive::Key& key, const std::string& path) {
     if (!path.empty() || !key.Values().empty()) {
-        out.append("[").append(RootName).append(path).append("]\n");
+        out.append("[").append(RootName).append(path).append("]").append(LineEnd);
         for (const RegHive::Value& value : key.Values()) {
-            if (value.Name.empty()) {
-                out += '@';
-            } else {
-                AppendQuoted(out, value.Name);
-            }
-            out += '=';
-            if (!value.IsString) {
-                out += value.Data;
-            } else if (NeedsHex(value.Data)) {
-                AppendStringAsHex(out, value.Data);
-            } else {
-                AppendQuoted(out, value.Data);
-            }
-            out += '\n';
+            AppendValue(out, value);
         }
-        out += '\n';
+        out += LineEnd;
     }
     for (const RegHive::Key& sub : key.SubKeys()) {
         AppendKey(out, sub, path + '\\' + sub.Name);
@@ -279,15 +340,22 @@ void AppendKey(std::string& out, const RegHive::Key& key, const std::string& pat
 
 }  // namespace
 
-RegHive::Key Parse(std::string_view text, std::string_view sourceName) {
-    return Parser(text, sourceName).Run();
+RegHive::Key Parse(std::string_view bytes, std::string_view sourceName) {
+    return Parser(bytes, sourceName).Run();
 }
 
 std::string Format(const RegHive::Key& root) {
-    std::string out(Header);
-    out += "\n\n";
-    AppendKey(out, root, "");
-    return out;
+    std::string text(Header);
+    text.append(LineEnd).append(LineEnd);
+    AppendKey(text, root, "");
+    return std::string(Utf16Bom) + Utf16LeFromUtf8(text);
+}
+
+std::string Utf8Text(std::string_view bytes) {
+    if (bytes.substr(0, Utf16Bom.size()) != Utf16Bom) {
+        return std::string(bytes);
+    }
+    return Utf8FromUtf16Le(bytes.substr(Utf16Bom.size()));
 }
 
 bool IsValueName(std::string_view name) {

@@ -1,6 +1,6 @@
 #pragma once
 // A hive file in a fresh temporary folder, named by LS_REGISTRY while the
-// object lives.
+// object lives. Text() is the file's text in UTF-8, whichever form it is in.
 
 #include <string>
 
@@ -16,7 +16,8 @@ public:
     std::string Folder() const { return FFolder.Path().string(); }
     const std::string& Path() const { return FPath; }
 
-    std::string Text() const { return TemporaryFolder::Contents(FPath); }
+    std::string Bytes() const { return TemporaryFolder::Contents(FPath); }
+    std::string Text() const;
     void SetText(const std::string& text) const { TemporaryFolder::Put(FPath, text); }
 
 private:

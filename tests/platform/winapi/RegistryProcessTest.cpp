@@ -284,7 +284,7 @@ TEST_F(RegistryCrashTest, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewHive) {
 
 TEST_F(RegistryCrashTest, WritersStoppedByAFullDiskLeaveTheOldOrTheNewHive) {
     File.Save(0);
-    CheckSavesSurviveFullDisk(File, 200, static_cast<long>(Hive.Text().size()));
+    CheckSavesSurviveFullDisk(File, 200, static_cast<long>(Hive.Bytes().size()));
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ TEST(RegistryTest, KeysAndValuesSurviveInTheFileWithGbkNames) {
         registry.WriteString("", "默认");
         registry.WriteString("Plain", "text");
     }
-    EXPECT_EQ(hive.Text(), CodePage::AnsiToUtf8("Windows Registry Editor Version 5.00\n\n"
-                                                "[HKEY_CURRENT_USER\\Software]\n\n"
-                                                "[HKEY_CURRENT_USER\\Software\\青岚]\n\n"
-                                                "[HKEY_CURRENT_USER\\Software\\青岚\\工具]\n"
-                                                "\"路径\"=\"/opt/青岚/LsIDETools_7.so\"\n"
-                                                "@=\"默认\"\n"
-                                                "\"Plain\"=\"text\"\n\n"));
+    EXPECT_EQ(hive.Text(), CodePage::AnsiToUtf8("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                "[HKEY_CURRENT_USER\\Software]\r\n\r\n"
+                                                "[HKEY_CURRENT_USER\\Software\\青岚]\r\n\r\n"
+                                                "[HKEY_CURRENT_USER\\Software\\青岚\\工具]\r\n"
+                                                "\"路径\"=\"/opt/青岚/LsIDETools_7.so\"\r\n"
+                                                "@=\"默认\"\r\n"
+                                                "\"Plain\"=\"text\"\r\n\r\n"));
 
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("Software\\青岚\\工具", false));
@@ -224,8 +224,8 @@ TEST(RegistryTest, DataRoundTripsWhateverItHolds) {
     for (std::size_t i = 0; i < std::size(data); ++i) {
         EXPECT_EQ(reader.ReadString("v" + std::to_string(i)), data[i]) << i;
     }
-    EXPECT_THAT(hive.Text(), HasSubstr("\"v1\"=\"C:\\\\Program Files\\\\Borland\\\\\"\n"
-                                       "\"v2\"=\"say \\\"hi\\\"\"\n"));
+    EXPECT_THAT(hive.Text(), HasSubstr("\"v1\"=\"C:\\\\Program Files\\\\Borland\\\\\"\r\n"
+                                       "\"v2\"=\"say \\\"hi\\\"\"\r\n"));
 }
 
 TEST(RegistryTest, ValueNamesWithLineBreaksCannotBeWritten) {
@@ -319,8 +319,10 @@ TEST(RegistryTest, OtherValueTypesAreKeptButNotReadAsStrings) {
 
     registry.WriteString("Name", "n");
     EXPECT_EQ(hive.Text(),
-              "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n"
-              "\"Count\"=dword:0000002a\n\"Name\"=\"n\"\n\n");
+              "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software]\r\n"
+              "\"Count\"=dword:0000002a\r\n\"Name\"=\"n\"\r\n\r\n");
+    // The hand-written UTF-8 file is now in regedit's form.
+    EXPECT_EQ(hive.Bytes().substr(0, 4), std::string("\xFF\xFEW\0", 4));
     registry.WriteString("Count", "now a string");
     EXPECT_EQ(registry.ReadString("Count"), "now a string");
 }
