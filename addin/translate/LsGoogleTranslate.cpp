@@ -1,17 +1,14 @@
 #include "addin/translate/LsGoogleTranslate.h"
 
-#include "addin/translate/LsApertium.h"
+#include "addin/translate/LsTranslateAnswer.h"
+#include "addin/translate/UrlText.h"
 #include "platform/rtl/AnsiText.h"
-#include "platform/rtl/HexDigits.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/CodePage.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace {
 
-using Json = nlohmann::json;
 using LsTranslateSettings::TServiceApi;
 
 constexpr char LanguageRows[] =
@@ -166,26 +163,6 @@ const TServicePaths& PathsOf(TServiceApi api) {
     return api == TServiceApi::Apertium ? apertium : ajax;
 }
 
-// The answer's "responseData" object, or nullptr.
-const Json* ResponseData(const Json& answer) {
-    if (!answer.is_object()) {
-        return nullptr;
-    }
-    const auto data = answer.find("responseData");
-    return data != answer.end() && data->is_object() ? &*data : nullptr;
-}
-
-// A member as text: a string decoded, absent or null empty, any other value
-// its JSON text. HTML character references stay as the service wrote them.
-std::string StringValue(const Json& object, const char* name) {
-    const auto member = object.find(name);
-    if (member == object.end() || member->is_null()) {
-        return {};
-    }
-    return CodePage::Utf8ToAnsi(member->is_string() ? member->get_ref<const std::string&>()
-                                                    : member->dump());
-}
-
 }  // namespace
 
 namespace LsGoogleTranslate {
@@ -198,15 +175,6 @@ int IndexOfName(std::string_view name) {
 
 int IndexOfCode(std::string_view code) {
     return IndexOf(code, &TLanguage::Code);
-}
-
-std::string EncodeUrlText(std::string_view text) {
-    const std::string utf8 = CodePage::AnsiToUtf8(text);
-    std::string result(utf8.size() * 3, '%');
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        HexDigits::Encode(reinterpret_cast<const std::uint8_t*>(&utf8[i]), 1, &result[i * 3 + 1]);
-    }
-    return result;
 }
 
 }  // namespace LsGoogleTranslate
@@ -241,11 +209,10 @@ std::string TLsGoogleTranslate::Translate(const std::string& text) {
     if (FFromLanguage == FToLanguage) {
         return text;
     }
-    const Json answer =
-        Request(PathsOf(FServiceApi).Translate + LsGoogleTranslate::EncodeUrlText(text) +
-                "&langpair=" + Code(FFromLanguage) + "%7C" + Code(FToLanguage));
-    const Json* data = ResponseData(answer);
-    return data != nullptr ? StringValue(*data, "translatedText") : NoTranslation;
+    return LsTranslateAnswer::TranslatedText(
+               Request(PathsOf(FServiceApi).Translate + LsGoogleTranslate::EncodeUrlText(text) +
+                       "&langpair=" + Code(FFromLanguage) + "%7C" + Code(FToLanguage)))
+        .value_or(NoTranslation);
 }
 
 std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
@@ -272,17 +239,14 @@ std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
     }
 }
 
-Json TLsGoogleTranslate::Request(const std::string& pathAndQuery) {
+const std::string& TLsGoogleTranslate::Request(const std::string& pathAndQuery) {
     FXmlHttp.Open("GET", FServiceAddress + pathAndQuery);
     FXmlHttp.Send();
-    // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
-    return Json::parse(CodePage::AnsiToUtf8(FXmlHttp.ResponseText()), nullptr, false);
+    return FXmlHttp.ResponseText();
 }
 
-std::string TLsGoogleTranslate::DetectedLanguage(const Json& answer) const {
-    if (FServiceApi == TServiceApi::Apertium) {
-        return LsApertium::IdentifiedLanguage(answer).value_or(UnknownLanguage);
-    }
-    const Json* data = ResponseData(answer);
-    return data != nullptr ? StringValue(*data, "language") : UnknownLanguage;
+std::string TLsGoogleTranslate::DetectedLanguage(std::string_view answer) const {
+    return (FServiceApi == TServiceApi::Apertium ? LsTranslateAnswer::IdentifiedLanguage(answer)
+                                                 : LsTranslateAnswer::DetectedLanguage(answer))
+        .value_or(UnknownLanguage);
 }

@@ -10,8 +10,6 @@
 #include "platform/net/XmlHttpRequest.h"
 #include "platform/vcl/Classes.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 
@@ -25,10 +23,6 @@ extern const std::string_view LanguageText;
 // case ignored; -1 if none.
 int IndexOfName(std::string_view name);
 int IndexOfCode(std::string_view code);
-
-// The query-parameter form of a text: every byte of its UTF-8 form as "%"
-// and two upper-case hexadecimal digits, letters and digits included.
-std::string EncodeUrlText(std::string_view text);
 
 }  // namespace LsGoogleTranslate
 
@@ -57,8 +51,9 @@ public:
     std::string DetectLanguage(const std::string& text);
 
 private:
-    nlohmann::json Request(const std::string& pathAndQuery);
-    std::string DetectedLanguage(const nlohmann::json& answer) const;
+    // The answer's text, GBK.
+    const std::string& Request(const std::string& pathAndQuery);
+    std::string DetectedLanguage(std::string_view answer) const;
 
     TXmlHttpRequest FXmlHttp;
     std::string FServiceAddress;

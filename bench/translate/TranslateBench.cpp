@@ -6,6 +6,7 @@
 //   bench_translate --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
 #include "addin/translate/LsGoogleTranslate.h"
+#include "addin/translate/UrlText.h"
 #include "platform/winapi/CodePage.h"
 #include "support/LoopbackServer.h"
 

@@ -1,5 +1,6 @@
 #include "addin/translate/LsGoogleTranslate.h"
 
+#include "addin/translate/UrlText.h"
 #include "platform/winapi/CodePage.h"
 #include "support/ApertiumServer.h"
 #include "support/LoopbackPort.h"

@@ -1,0 +1,51 @@
+#include "addin/translate/LsTranslateAnswer.h"
+
+#include "addin/translate/LsApertium.h"
+#include "platform/winapi/CodePage.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Not JSON parses as a discarded value, which no reader takes for an object.
+Json Parse(std::string_view response) {
+    // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
+    return Json::parse(CodePage::AnsiToUtf8(response), nullptr, false);
+}
+
+std::optional<std::string> ResponseDataMember(std::string_view response, const char* name) {
+    const Json answer = Parse(response);
+    if (!answer.is_object()) {
+        return std::nullopt;
+    }
+    const auto data = answer.find("responseData");
+    if (data == answer.end() || !data->is_object()) {
+        return std::nullopt;
+    }
+    const auto member = data->find(name);
+    if (member == data->end() || member->is_null()) {
+        return std::string();
+    }
+    return CodePage::Utf8ToAnsi(member->is_string() ? member->get_ref<const std::string&>()
+                                                    : member->dump());
+}
+
+}  // namespace
+
+namespace LsTranslateAnswer {
+
+std::optional<std::string> TranslatedText(std::string_view response) {
+    return ResponseDataMember(response, "translatedText");
+}
+
+std::optional<std::string> DetectedLanguage(std::string_view response) {
+    return ResponseDataMember(response, "language");
+}
+
+std::optional<std::string> IdentifiedLanguage(std::string_view response) {
+    return LsApertium::IdentifiedLanguage(Parse(response));
+}
+
+}  // namespace LsTranslateAnswer
