@@ -9,10 +9,29 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Real answers nest a few levels. Writing a value out is recursive, so an
+// answer nested deeper is taken for no JSON rather than left to exhaust the
+// stack.
+constexpr int MaxDepth = 256;
+
+struct TooDeep {};
+
 // Not JSON parses as a discarded value, which no reader takes for an object.
 Json Parse(std::string_view response) {
-    // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
-    return Json::parse(CodePage::AnsiToUtf8(response), nullptr, false);
+    try {
+        // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
+        return Json::parse(
+            CodePage::AnsiToUtf8(response),
+            [](int depth, Json::parse_event_t, Json&) {
+                if (depth > MaxDepth) {
+                    throw TooDeep();
+                }
+                return true;
+            },
+            false);
+    } catch (const TooDeep&) {
+        return Json::value_t::discarded;
+    }
 }
 
 std::optional<std::string> ResponseDataMember(std::string_view response, const char* name) {
