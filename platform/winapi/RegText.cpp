@@ -158,6 +158,10 @@ private:
             line.remove_prefix(1);
         } else {
             name = Quoted(line);
+            // No form of ours could write it back.
+            if (!IsValueName(name)) {
+                Fail("a line break or NUL in a value name");
+            }
         }
         line = Trim(line);
         if (line.empty() || line.front() != '=') {
@@ -199,18 +203,23 @@ private:
     }
 
     // Reads a quoted string at the start of `text` and moves `text` past it.
-    // Inside, regedit escapes only the backslash and the quote.
+    // Inside, Windows' regedit escapes the backslash and the quote; Wine's
+    // also writes line breaks and NUL as \r, \n and \0.
     std::string Quoted(std::string_view& text) {
         std::string result;
         std::size_t i = 1;
         for (; i < text.size() && text[i] != '"'; ++i) {
-            if (text[i] == '\\') {
-                ++i;
-                if (i == text.size() || (text[i] != '\\' && text[i] != '"')) {
-                    Fail("a backslash in quotes must be doubled");
-                }
+            if (text[i] != '\\') {
+                result += text[i];
+                continue;
             }
-            result += text[i];
+            ++i;
+            const auto escape = i == text.size() ? std::string_view::npos
+                                                 : std::string_view("\\\"rn0").find(text[i]);
+            if (escape == std::string_view::npos) {
+                Fail("a backslash in quotes must be doubled");
+            }
+            result += std::string_view("\\\"\r\n\0", 5)[escape];
         }
         if (i == text.size()) {
             Fail("missing closing quote");

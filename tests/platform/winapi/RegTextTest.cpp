@@ -197,6 +197,17 @@ TEST(RegTextTest, EachFormReadsAsTheOther) {
     EXPECT_EQ(Written(RegText::Parse(utf16, "h")), utf8);
 }
 
+// Wine's regedit exports line breaks and NUL in strings as escapes; they are
+// read as the characters and written as Windows' regedit reads them.
+TEST(RegTextTest, ReadsWinesEscapes) {
+    const RegHive::Key root =
+        RegText::Parse(Hive("[HKEY_CURRENT_USER\\K]\n\"v\"=\"a\\r\\nb\\0c\\\\\"\n"), "h");
+    EXPECT_EQ(root.Find({"K"})->FindValue("v")->Data, std::string("a\r\nb\0c\\", 7));
+    EXPECT_EQ(Written(root),
+              Hive("[HKEY_CURRENT_USER\\K]\n"
+                   "\"v\"=hex(1):61,00,0d,00,0a,00,62,00,00,00,63,00,5c,00,00,00\n\n"));
+}
+
 TEST(RegTextTest, Utf16EndingInHalfACharacterIsMalformed) {
     std::string text =
         Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER]");
@@ -261,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=\"C:\\dir\"\n",
                   4, "a backslash in quotes must be doubled"},
+        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+                  "\"a\\nb\"=\"c\"\n",
+                  4, "a line break or NUL in a value name"},
         Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=\"b\"c\n",
                   4, "text after the closing quote"},
