@@ -125,7 +125,7 @@ TEST(PascalAES, RaisesTheErrorsOfTheCppUnit) {
 
 TEST(PascalAES, IsDelphi7PascalThatCompilesWithoutWarnings) {
     for (const char* unit : {"ElAES", "AES"}) {
-        EXPECT_EQ(FreePascal::UnitWarnings(unit, "-CO -Cr"), "") << unit;
+        EXPECT_EQ(FreePascal::UnitWarnings(unit, {"-CO", "-Cr"}), "") << unit;
         EXPECT_EQ(FreePascal::BeyondDelphi7(FreePascal::UnitSource(unit)),
                   std::vector<std::string>{})
             << unit;

@@ -115,7 +115,7 @@ TEST(PascalDES, RaisesTheErrorsOfTheCppUnit) {
 }
 
 TEST(PascalDES, IsDelphi7PascalThatCompilesWithoutWarnings) {
-    EXPECT_EQ(FreePascal::UnitWarnings("DES", "-CO -Cr"), "");
+    EXPECT_EQ(FreePascal::UnitWarnings("DES", {"-CO", "-Cr"}), "");
     EXPECT_EQ(FreePascal::BeyondDelphi7(FreePascal::UnitSource("DES")), std::vector<std::string>{});
 }
 

@@ -50,7 +50,7 @@ TEST(PascalEncdDecd, DecodesMalformedTextsAsTheCppUnit) {
 }
 
 TEST(PascalEncdDecd, IsDelphi7PascalThatCompilesWithoutWarnings) {
-    EXPECT_EQ(FreePascal::UnitWarnings("EncdDecd", "-CO -Cr"), "");
+    EXPECT_EQ(FreePascal::UnitWarnings("EncdDecd", {"-CO", "-Cr"}), "");
     EXPECT_EQ(FreePascal::BeyondDelphi7(FreePascal::UnitSource("EncdDecd")),
               std::vector<std::string>{});
 }

@@ -1,6 +1,7 @@
 #include "FreePascal.h"
 
 #include "support/CipherTestText.h"
+#include "support/FreePascalCompiler.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,10 +63,6 @@ const char kPreamble[] =
     "\r\n"
     "begin\r\n";
 
-bool HaveFpc() {
-    return std::system("command -v fpc >/dev/null 2>&1") == 0;
-}
-
 // Runs a shell command line; its exit status.
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -74,13 +71,6 @@ int Shell(const std::string& command) {
 
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";
-}
-
-std::string Fpc(const TemporaryFolder& folder, const std::string& options,
-                const std::string& source) {
-    return "fpc -Mdelphi " + options + " -Fu" + Quoted(kUnitsFolder) + " -FU" +
-           Quoted(folder.Path().string()) + " -FE" + Quoted(folder.Path().string()) + " " +
-           Quoted(source) + " > " + Quoted(folder.File("fpc.txt")) + " 2>&1";
 }
 
 // The lines of fpc's words that tell of a problem.
@@ -137,16 +127,13 @@ std::string PutOrError(const std::string& expression) {
 }
 
 std::vector<std::string> Run(const std::string& source) {
-    if (!HaveFpc()) {
-        ADD_FAILURE() << "fpc (Free Pascal) is not on PATH: run scripts/install-deps";
-        return {};
-    }
     TemporaryFolder folder;
     const std::string program = folder.File("check.pas");
     TemporaryFolder::Put(program, source);
-    if (Shell(Fpc(folder, "-vw", program)) != 0) {
-        ADD_FAILURE() << "fpc refused the program:\n"
-                      << TemporaryFolder::Contents(folder.File("fpc.txt"));
+    const FreePascalCompiler::Outcome compiled =
+        FreePascalCompiler::Compile(program, folder.Path().string(), {"-vw", "-Fu" + kUnitsFolder});
+    if (!compiled.Compiled) {
+        ADD_FAILURE() << "fpc refused the program:\n" << compiled.Messages;
         return {};
     }
     if (Shell(Quoted(folder.File("check")) + " > " + Quoted(folder.File("out.txt")) + " 2> " +
@@ -163,13 +150,12 @@ std::vector<std::string> Run(const std::string& source) {
     return lines;
 }
 
-std::string UnitWarnings(const std::string& unit, const std::string& options) {
-    if (!HaveFpc()) {
-        return "fpc (Free Pascal) is not on PATH: run scripts/install-deps";
-    }
+std::string UnitWarnings(const std::string& unit, std::vector<std::string> options) {
     TemporaryFolder folder;
-    Shell(Fpc(folder, "-vw " + options, kUnitsFolder + "/" + unit + ".pas"));
-    return Problems(TemporaryFolder::Contents(folder.File("fpc.txt")));
+    options.insert(options.begin(), "-vw");
+    const FreePascalCompiler::Outcome compiled = FreePascalCompiler::Compile(
+        kUnitsFolder + "/" + unit + ".pas", folder.Path().string(), options);
+    return compiled.Ran ? Problems(compiled.Messages) : compiled.Messages;
 }
 
 std::string UnitSource(const std::string& unit) {

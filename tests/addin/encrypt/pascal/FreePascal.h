@@ -36,7 +36,7 @@ std::vector<std::string> Run(const std::string& source);
 
 // What fpc says (warnings and errors) when compiling the shipped unit `unit`
 // with the extra options; empty when fpc says nothing of note.
-std::string UnitWarnings(const std::string& unit, const std::string& options);
+std::string UnitWarnings(const std::string& unit, std::vector<std::string> options);
 
 // The text of a shipped unit.
 std::string UnitSource(const std::string& unit);

@@ -64,7 +64,7 @@ TEST(PascalLsStrEncrypt, ReadsTextsOutsideTheAlphabetAsTheCppUnit) {
 }
 
 TEST(PascalLsStrEncrypt, IsDelphi7PascalThatCompilesWithoutWarnings) {
-    EXPECT_EQ(FreePascal::UnitWarnings("LsStrEncrypt", "-CO -Cr"), "");
+    EXPECT_EQ(FreePascal::UnitWarnings("LsStrEncrypt", {"-CO", "-Cr"}), "");
     EXPECT_EQ(FreePascal::BeyondDelphi7(FreePascal::UnitSource("LsStrEncrypt")),
               std::vector<std::string>{});
 }
