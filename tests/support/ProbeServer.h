@@ -1,15 +1,12 @@
 #pragma once
-// Loopback servers for the connectivity probe. ProbeServer answers every GET
-// with the status the test sets and records each request; it can hold its
-// answers back, so that a probe stays under way. SilentServer accepts
-// connections and never answers.
+// A loopback server for the connectivity probe: it answers every GET with the
+// status the test sets and records each request; it can hold its answers
+// back, so that a probe stays under way. Ports that refuse or never answer
+// are LoopbackPort's.
 
 #include "support/EventWait.h"
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -113,39 +110,3 @@ private:
     std::string FLocation;
     bool FHeld = false;
 };
-
-// A socket bound to a free loopback port; gives the port.
-inline int BindLoopback(int socket) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(socket, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
-class SilentServer {
-public:
-    SilentServer() : FSocket(::socket(AF_INET, SOCK_STREAM, 0)), FPort(BindLoopback(FSocket)) {
-        // The kernel completes the connections; nobody ever reads them.
-        ::listen(FSocket, 16);
-    }
-    ~SilentServer() { ::close(FSocket); }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/"; }
-
-private:
-    int FSocket;
-    int FPort;
-};
-
-// A loopback port nobody listens on: connections are refused at once.
-inline int ClosedPort() {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int port = BindLoopback(socket);
-    ::close(socket);
-    return port;
-}

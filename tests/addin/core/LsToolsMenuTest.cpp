@@ -5,6 +5,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/Registry.h"
 #include "platform/xml/NativeXml.h"
+#include "support/LoopbackPort.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 
@@ -111,8 +112,7 @@ TEST_F(ToolMenuTest, UnloadRemovesTheAddinMenuAndNothingElse) {
 // it), so its unload comes after the host's window freed the menus.
 TEST_F(ToolMenuTest, UnloadAfterTheHostShutDownTouchesNothingOfTheHost) {
     auto window = std::make_unique<TMainWindow>(QStringLiteral("Host"));
-    IPtr<THostServices> services(
-        new THostServices(BuildProfile::kIdeVersion, window.get()));
+    IPtr<THostServices> services(new THostServices(BuildProfile::kIdeVersion, window.get()));
     window->SetKeymap(&services->Keymap());
     BorlandIDEServices = services->AsInterface();
     WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
@@ -207,7 +207,8 @@ TEST_F(ToolMenuTest, AboutShowsItsThreeLines) {
 }
 
 TEST_F(ToolMenuTest, EveryClickOfTheTranslatorEntryOpensAWindowOfItsOwn) {
-    const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    const std::string closed = refusing.Address() + "/";
     ScopedEnv address("LS_PROBE_ADDRESS", closed.c_str());
     ASSERT_TRUE(Start());
     const TMenuItem* root = ToolMenu->FRootItem;

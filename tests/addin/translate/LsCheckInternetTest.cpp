@@ -3,12 +3,14 @@
 
 #include "addin/translate/LsCheckInternet.h"
 #include "support/EventWait.h"
+#include "support/LoopbackPort.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -71,12 +73,14 @@ TEST_F(CheckInternetTest, TheFirstResultComesAtOnceAndEqualResultsFireNothing) {
 }
 
 TEST_F(CheckInternetTest, EveryChangeAndOnlyAChangeFiresTheChangedEvent) {
-    const int port = ClosedPort();
-    Open("http://127.0.0.1:" + std::to_string(port) + "/");
+    std::optional<LoopbackPort> refusing(std::in_place, LoopbackPort::Refusing);
+    const int port = refusing->Port();
+    Open(refusing->Address() + "/");
     Monitor->SetInterval(1000);
     ASSERT_TRUE(WaitForEvents(1));
     EXPECT_TRUE(Events[0].First);
     EXPECT_FALSE(Events[0].Connected);
+    refusing.reset();
     {
         ProbeServer online(port);
         ASSERT_TRUE(WaitForEvents(2));
@@ -190,9 +194,9 @@ TEST_F(CheckInternetTest, APausedMonitorEndsItsWorkerWhenDestroyed) {
 }
 
 TEST_F(CheckInternetTest, AServerThatNeverAnswersGivesFalseAfterTheTimeOutAndTheAnswerLimit) {
-    SilentServer silent;
+    const LoopbackPort silent(LoopbackPort::Silent);
     const auto start = Clock::now();
-    Open(silent.Url());
+    Open(silent.Address() + "/");
     ASSERT_TRUE(WaitForEvents(1, milliseconds(15000)));
     EXPECT_FALSE(Events[0].Connected);
     const auto took = Events[0].At - start;

@@ -8,6 +8,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/CodePage.h"
 #include "support/EventWait.h"
+#include "support/LoopbackPort.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 
@@ -138,7 +139,8 @@ TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
 }
 
 TEST_F(FormTranslateTest, OfflineTheButtonsAreDisabledAndTheLanguagesCanStillBeChosen) {
-    TFormTranslate& window = *Open("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    TFormTranslate& window = *Open(refusing.Address() + "/");
     ASSERT_TRUE(WaitForPanel(window, "网络已经断开，无法获取翻译信息"));
     EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, false));
     QTest::keyClick(window.ComboBox1, Qt::Key_Down);

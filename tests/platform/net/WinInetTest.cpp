@@ -1,6 +1,7 @@
 // The internet functions against loopback servers the tests start.
 
 #include "platform/net/WinInet.h"
+#include "support/LoopbackPort.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 
@@ -105,11 +106,12 @@ TEST(WinInetBodyTest, ItReturnsOnceTheHeadersAreInAndReadsNoBody) {
 }
 
 TEST_F(WinInetTest, NoAnswerFailsWithinTheTimeouts) {
-    EXPECT_FALSE(Session().Opens("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"));
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    EXPECT_FALSE(Session().Opens(refusing.Address() + "/"));
 
-    SilentServer silent;
+    const LoopbackPort silent(LoopbackPort::Silent);
     const auto start = Clock::now();
-    EXPECT_FALSE(Session(INTERNET_OPEN_TYPE_PRECONFIG, 200, 300).Opens(silent.Url()));
+    EXPECT_FALSE(Session(INTERNET_OPEN_TYPE_PRECONFIG, 200, 300).Opens(silent.Address() + "/"));
     const auto took = Clock::now() - start;
     EXPECT_GE(took, milliseconds(450));
     EXPECT_LT(took, milliseconds(3000));
@@ -151,7 +153,8 @@ TEST_F(WinInetTest, PreconfiguredAccessGoesThroughTheProxyOfTheEnvironmentDirect
     ScopedEnv proxy("http_proxy", Server.Url().c_str());
     ScopedEnv noProxy("no_proxy", nullptr);
     ScopedEnv noProxyUpper("NO_PROXY", nullptr);
-    const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    const std::string url = refusing.Address() + "/";
     EXPECT_TRUE(Session(INTERNET_OPEN_TYPE_PRECONFIG).Opens(url));
     ASSERT_EQ(Server.RequestCount(), 1u);
     EXPECT_EQ(Server.Requests()[0].Path, url);
