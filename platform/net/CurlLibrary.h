@@ -1,6 +1,6 @@
 #pragma once
 // libcurl's process-wide state: set up once, by whichever request comes
-// first, on any thread, and released when this library is unloaded.
+// first, on any thread, and kept for the life of the process.
 
 namespace CurlLibrary {
 

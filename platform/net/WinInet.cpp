@@ -1,7 +1,8 @@
 #include "platform/net/WinInet.h"
 
+#include "platform/net/CurlLibrary.h"
+
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -86,20 +87,6 @@ private:
 THandleTable& Handles() {
     static THandleTable table;
     return table;
-}
-
-void InitCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // A name lookup may go on in libcurl's resolver thread after its
-        // request has been aborted; libcurl must stay mapped when the add-in
-        // that loaded it is unloaded.
-        Dl_info info;
-        if (dladdr(reinterpret_cast<void*>(&curl_easy_init), &info) && info.dli_fname) {
-            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
-    });
 }
 
 struct TRequest {
@@ -221,7 +208,7 @@ HINTERNET InternetOpenA(const char* agent, DWORD accessType, const char*, const 
     if (accessType != INTERNET_OPEN_TYPE_PRECONFIG && accessType != INTERNET_OPEN_TYPE_DIRECT) {
         return nullptr;
     }
-    InitCurl();
+    CurlLibrary::Initialise();
     auto session = std::make_shared<TInternetHandle>();
     session->Agent = agent ? agent : "";
     session->AccessType = accessType;
