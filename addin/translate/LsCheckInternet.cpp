@@ -1,9 +1,8 @@
 #include "addin/translate/LsCheckInternet.h"
 
+#include "addin/translate/LsTranslateSettings.h"
 #include "platform/net/WinInet.h"
 #include "platform/vcl/Forms.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -150,7 +149,7 @@ bool TCheckThread::CheckUrl(const std::string& url, std::uint32_t timeOut) {
 
 TLsCheckInternetConnect::TLsCheckInternetConnect(QObject* owner)
     : QObject(owner),
-      FUrl(LsCheckInternet::ProbeAddress()),
+      FUrl(LsTranslateSettings::ProbeAddress()),
       FInterval(kDefaultInterval),
       FTimeOut(kDefaultTimeOut) {
     FThread = new TCheckThread(FUrl, kDefaultTimeOut);
@@ -217,11 +216,6 @@ void TLsCheckInternetConnect::CheckDone(TObject* sender) {
 }
 
 namespace LsCheckInternet {
-
-std::string ProbeAddress() {
-    const char* address = std::getenv("LS_PROBE_ADDRESS");
-    return address && *address ? address : LS_PROBE_ADDRESS;
-}
 
 bool WaitForWorkers(std::chrono::milliseconds bound) {
     return Workers.Group->WaitFor(bound);

@@ -94,10 +94,6 @@ private:
 
 namespace LsCheckInternet {
 
-// The default probe address: the build's setting, unless the environment
-// variable LS_PROBE_ADDRESS names another.
-std::string ProbeAddress();
-
 // True once no worker of this library runs any more, at the latest after
 // `bound`. The library's unload waits for them the same way.
 bool WaitForWorkers(std::chrono::milliseconds bound);

@@ -25,4 +25,8 @@ TServiceApi ServiceApi() {
                : TServiceApi::Ajax;
 }
 
+std::string ProbeAddress() {
+    return Setting("LS_PROBE_ADDRESS", LS_PROBE_ADDRESS);
+}
+
 }  // namespace LsTranslateSettings

@@ -19,4 +19,7 @@ std::string ServiceAddress();
 // LS_SERVICE_API: "apertium" (any case) gives Apertium, anything else Ajax.
 TServiceApi ServiceApi();
 
+// LS_PROBE_ADDRESS: the page the connectivity monitor fetches.
+std::string ProbeAddress();
+
 }  // namespace LsTranslateSettings

@@ -204,13 +204,4 @@ TEST_F(CheckInternetTest, AServerThatNeverAnswersGivesFalseAfterTheTimeOutAndThe
     EXPECT_LT(took, milliseconds(9000));
 }
 
-TEST(ProbeAddressTest, TheEnvironmentOverridesTheBuildSetting) {
-    {
-        ScopedEnv address("LS_PROBE_ADDRESS", nullptr);
-        EXPECT_EQ(LsCheckInternet::ProbeAddress(), LS_PROBE_ADDRESS);
-    }
-    ScopedEnv address("LS_PROBE_ADDRESS", "http://127.0.0.1:1/elsewhere");
-    EXPECT_EQ(LsCheckInternet::ProbeAddress(), "http://127.0.0.1:1/elsewhere");
-}
-
 }  // namespace

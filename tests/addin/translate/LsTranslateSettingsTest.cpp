@@ -8,19 +8,26 @@ namespace {
 
 using LsTranslateSettings::TServiceApi;
 
-TEST(LsTranslateSettingsTest, TheEnvironmentOverridesTheBuiltInAddress) {
-    std::string builtIn;
-    {
-        const ScopedEnv unset("LS_SERVICE_ADDRESS", nullptr);
-        builtIn = LsTranslateSettings::ServiceAddress();
+TEST(LsTranslateSettingsTest, TheEnvironmentOverridesTheBuiltInAddresses) {
+    const struct {
+        const char* Variable;
+        std::string (*Read)();
+    } settings[] = {{"LS_SERVICE_ADDRESS", LsTranslateSettings::ServiceAddress},
+                    {"LS_PROBE_ADDRESS", LsTranslateSettings::ProbeAddress}};
+    for (const auto& setting : settings) {
+        std::string builtIn;
+        {
+            const ScopedEnv unset(setting.Variable, nullptr);
+            builtIn = setting.Read();
+        }
+        EXPECT_FALSE(builtIn.empty()) << setting.Variable;
+        {
+            const ScopedEnv empty(setting.Variable, "");
+            EXPECT_EQ(setting.Read(), builtIn) << setting.Variable;
+        }
+        const ScopedEnv set(setting.Variable, "http://127.0.0.1:2737");
+        EXPECT_EQ(setting.Read(), "http://127.0.0.1:2737") << setting.Variable;
     }
-    EXPECT_FALSE(builtIn.empty());
-    {
-        const ScopedEnv empty("LS_SERVICE_ADDRESS", "");
-        EXPECT_EQ(LsTranslateSettings::ServiceAddress(), builtIn);
-    }
-    const ScopedEnv set("LS_SERVICE_ADDRESS", "http://127.0.0.1:2737");
-    EXPECT_EQ(LsTranslateSettings::ServiceAddress(), "http://127.0.0.1:2737");
 }
 
 TEST(LsTranslateSettingsTest, ApertiumInAnyCaseChoosesItsPaths) {
