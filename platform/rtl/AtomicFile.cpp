@@ -43,20 +43,6 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// The file at the end of a chain of links, which a write replaces so that the
-// links stay; a dangling link's file is created.
-std::string LinkTarget(fs::path path) {
-    for (int hop = 0; hop < LinkHops; ++hop) {
-        std::error_code notALink;
-        const fs::path link = fs::read_symlink(path, notALink);
-        if (notALink) {
-            return path.string();
-        }
-        path = path.parent_path() / link;
-    }
-    Fail(Step::Create, path.string(), ELOOP);
-}
-
 // The writer's pid in a temporary file name of `target`, or 0 when the name is
 // not one.
 pid_t TemporaryOwner(std::string_view name, std::string_view target) {
@@ -191,6 +177,19 @@ std::string Read(const std::string& path) {
     }
     bytes.resize(used);
     return bytes;
+}
+
+std::string LinkTarget(const std::string& name) {
+    fs::path path = name;
+    for (int hop = 0; hop < LinkHops; ++hop) {
+        std::error_code notALink;
+        const fs::path link = fs::read_symlink(path, notALink);
+        if (notALink) {
+            return path.string();
+        }
+        path = path.parent_path() / link;
+    }
+    Fail(Step::Create, path.string(), ELOOP);
 }
 
 void Write(const std::string& path, std::string_view bytes, mode_t newFileMode) {

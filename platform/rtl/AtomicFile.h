@@ -37,6 +37,11 @@ private:
 
 namespace AtomicFile {
 
+// The file at the end of a chain of links, which a write replaces so that the
+// links stay (for a dangling link, the file it names); `path` itself when it
+// is no link. Throws EAtomicFileError (Step::Create, ELOOP) on a loop.
+std::string LinkTarget(const std::string& path);
+
 // The whole file. Throws EAtomicFileError (Step::Read).
 std::string Read(const std::string& path);
 

@@ -58,6 +58,17 @@ bool Lock(const FileHandle& lock, int operation) {
     return true;
 }
 
+// Every name of the hive takes the same lock: the one beside the file its
+// links end at, so writers through a link and through the file exclude each
+// other. A link loop keeps the given name; reading or writing then fails.
+std::string LockPath(const std::string& path) {
+    try {
+        return AtomicFile::LinkTarget(path) + ".lock";
+    } catch (const EAtomicFileError&) {
+        return path + ".lock";
+    }
+}
+
 RegHive::Key ReadUnlocked(const std::string& path) {
     std::string text;
     try {
@@ -108,7 +119,7 @@ RegHive::Key Read(const std::string& path) {
     // Writers rename a complete file into place, so the lock only orders this
     // read after a change in progress; without it (no writer has run yet, or
     // the lock cannot be had) the file as it is is still a whole hive.
-    FileHandle lock(::open((path + ".lock").c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle lock(::open(LockPath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (lock.IsOpen()) {
         Lock(lock, LOCK_SH);
     }
@@ -117,7 +128,7 @@ RegHive::Key Read(const std::string& path) {
 
 void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& change) {
     MakeFolders(Folder(path));
-    const std::string lockPath = path + ".lock";
+    const std::string lockPath = LockPath(path);
     FileHandle lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (!lock.IsOpen()) {
         FailWrite("create", lockPath);

@@ -1,5 +1,6 @@
 #pragma once
-// The hive file on disk. Writers serialise on a lock file beside it and
+// The hive file on disk. Writers serialise on a lock file beside it (beside
+// the file its links end at, when it is reached through links) and
 // replace the hive by renaming a synced temporary file over it, so concurrent
 // processes lose no change and a crash leaves the old or the new hive.
 

@@ -68,7 +68,8 @@ TYPED_TEST_P(ReplacedFileTest, ThroughLinksTheLinkedFileIsReplacedAndTheLinksSta
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.cfg"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "real" / "link.cfg"));
     EXPECT_EQ(TypeParam::Load(this->Folder.File("real/file.cfg")), "new");
-    EXPECT_EQ(this->Entries(), this->SavedOnly({"link.cfg"}, {"real"}));
+    // What goes with the file goes with the file the links end at.
+    EXPECT_EQ(this->Entries(), (std::set<std::string>{"link.cfg", "real"}));
     EXPECT_EQ(this->Entries("real"), this->SavedOnly({"file.cfg"}, {"link.cfg"}));
 }
 
@@ -77,7 +78,7 @@ TYPED_TEST_P(ReplacedFileTest, ThroughADanglingLinkTheNamedFileIsCreated) {
     TypeParam::Save(this->Folder.File("link.cfg"), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(this->Folder.Path() / "link.cfg"));
     EXPECT_EQ(TypeParam::Load(this->Folder.File("file.cfg")), "new");
-    EXPECT_EQ(this->Entries(), this->SavedOnly({"link.cfg"}, {"file.cfg"}));
+    EXPECT_EQ(this->Entries(), this->SavedOnly({"file.cfg"}, {"link.cfg"}));
 }
 
 TYPED_TEST_P(ReplacedFileTest, InAReadOnlyFolderTheSaveFailsAndChangesNothing) {

@@ -56,9 +56,12 @@ int ExitStatus(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// `Writers` processes at once each write `Values` values to a key of their own.
+// `Writers` processes at once each write `Values` values to a key of their own;
+// every other one names the hive through a link.
 void CheckWritersRunningAtOnceLoseNoValue(int Writers, int Values) {
     TempHive hive;
+    const std::string link = hive.Folder() + "/link.reg";
+    ASSERT_EQ(::symlink("HKCU.reg", link.c_str()), 0);
     constexpr int ValuesAKey = 10;
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -67,6 +70,9 @@ void CheckWritersRunningAtOnceLoseNoValue(int Writers, int Values) {
     for (int writer = 0; writer < Writers; ++writer) {
         children[writer] = Spawn([&, writer] {
             ::close(start[1]);
+            if (writer % 2 == 1) {
+                ::setenv("LS_REGISTRY", link.c_str(), 1);
+            }
             char go;
             if (::read(start[0], &go, 1) != 0) {
                 return false;
@@ -123,8 +129,8 @@ TEST(RegistryProcessTest, WritersRunningAtOnceLoseNoValue) {
     CheckWritersRunningAtOnceLoseNoValue(4, 25);
 }
 
-// The slowest test of the suite (about 50 s): each write parses the whole
-// hive, and parsing looks every value up among those of its key one by one.
+// The slowest test of the suite (about 30 s): each of the 4,000 writes reads,
+// parses, writes and syncs the whole hive.
 TEST(RegistryProcessTest, EightWritersOfFiveHundredValuesLoseNone) {
     CheckWritersRunningAtOnceLoseNoValue(8, 500);
 }
