@@ -4,25 +4,18 @@
 
 #include <stdexcept>
 
-LoopbackServer::LoopbackServer() {
+LoopbackServer::LoopbackServer(int port) {
     FServer.set_keep_alive_max_count(1000000);
     FServer.set_tcp_nodelay(true);
     FServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        std::lock_guard lock(FMutex);
-        FRequests.push_back({request.target, request.remote_port});
-        const auto answer = FAnswers.find(request.path);
-        if (answer == FAnswers.end()) {
-            response.status = 404;
-            return;
-        }
-        response.status = answer->second.Status;
-        if (!answer->second.Location.empty()) {
-            response.set_header("Location", answer->second.Location);
-        }
-        response.set_content(answer->second.Body, answer->second.ContentType.c_str());
+        Serve(request, response);
     });
     // Listening once bound: a client may connect before the thread runs.
-    FPort = FServer.bind_to_any_port("127.0.0.1");
+    if (port == 0) {
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+    } else if (FServer.bind_to_port("127.0.0.1", port)) {
+        FPort = port;
+    }
     if (FPort <= 0) {
         throw std::runtime_error("no free port on 127.0.0.1");
     }
@@ -35,6 +28,7 @@ LoopbackServer::LoopbackServer() {
 }
 
 LoopbackServer::~LoopbackServer() {
+    Release();
     FServer.stop();
     FThread.join();
 }
@@ -48,7 +42,57 @@ void LoopbackServer::Answer(const std::string& path, ServerAnswer answer) {
     FAnswers[path] = std::move(answer);
 }
 
+void LoopbackServer::AnswerOthers(ServerAnswer answer) {
+    std::lock_guard lock(FMutex);
+    FOthers = std::move(answer);
+}
+
+void LoopbackServer::Hold() {
+    std::lock_guard lock(FMutex);
+    FHeld = true;
+}
+
+void LoopbackServer::Release() {
+    std::lock_guard lock(FMutex);
+    FHeld = false;
+    FChanged.notify_all();
+}
+
+void LoopbackServer::OnRequest(std::function<void()> hook) {
+    std::lock_guard lock(FMutex);
+    FOnRequest = std::move(hook);
+}
+
 std::vector<RecordedRequest> LoopbackServer::Requests() const {
     std::lock_guard lock(FMutex);
     return FRequests;
+}
+
+std::size_t LoopbackServer::RequestCount() const {
+    std::lock_guard lock(FMutex);
+    return FRequests.size();
+}
+
+bool LoopbackServer::AwaitRequests(std::size_t count, std::chrono::milliseconds bound) {
+    std::unique_lock lock(FMutex);
+    return FChanged.wait_for(lock, bound, [&] { return FRequests.size() >= count; });
+}
+
+void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock lock(FMutex);
+    FRequests.push_back({request.target, request.path, request.headers, request.remote_port});
+    FChanged.notify_all();
+    if (FOnRequest) {
+        FOnRequest();
+    }
+    FChanged.wait(lock, [this] { return !FHeld; });
+    const auto own = FAnswers.find(request.path);
+    const ServerAnswer& answer = own != FAnswers.end() ? own->second : FOthers;
+    response.status = answer.Status;
+    if (!answer.Location.empty()) {
+        response.set_header("Location", answer.Location);
+    }
+    if (!answer.Body.empty() || own != FAnswers.end()) {
+        response.set_content(answer.Body, answer.ContentType.c_str());
+    }
 }

@@ -119,7 +119,7 @@ TEST_F(CheckInternetTest, AUrlInOtherLetterCaseIsANewAddressForTheNextProbe) {
     EXPECT_EQ(Monitor->Url(), server.Url("/PROBE"));
     Monitor->SetInterval(1000);
     ASSERT_TRUE(server.WaitForRequests(2, kBound));
-    const std::vector<ProbeRequest> requests = server.Requests();
+    const std::vector<RecordedRequest> requests = server.Requests();
     EXPECT_EQ(requests[0].Path, "/probe");
     EXPECT_EQ(requests[1].Path, "/PROBE");
 }

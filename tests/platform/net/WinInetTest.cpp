@@ -71,7 +71,7 @@ TEST_F(WinInetTest, WithoutNoAutoRedirectARedirectIsFollowed) {
 
 TEST_F(WinInetTest, TheRequestAsksForAFreshCopyUnderTheAgentsName) {
     ASSERT_TRUE(Session().Opens(Server.Url("/page")));
-    const ProbeRequest request = Server.Requests().at(0);
+    const RecordedRequest request = Server.Requests().at(0);
     EXPECT_EQ(request.Path, "/page");
     EXPECT_EQ(request.Headers.find("User-Agent")->second, "XNetDetect v2.1");
     EXPECT_EQ(request.Headers.find("Cache-Control")->second, "no-cache");
