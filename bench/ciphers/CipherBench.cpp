@@ -37,7 +37,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -46,6 +45,7 @@
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/ElAES.h"
 #include "addin/encrypt/EncdDecd.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -375,43 +375,26 @@ const TPair Pairs[] = {
     {"Base64 DecodeString vs EVP_DecodeBlock+string", 0, false, false},
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class CipherRatioReporter : public RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const auto ratio = run.counters.find("ratio");
-            if (ratio != run.counters.end()) {
-                Samples[run.run_name.str()].push_back(ratio->second.value);
-            }
-        }
-    }
-
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        RatioReporter::Finalize();
         const bool masked = std::getenv("OPENSSL_ia32cap") != nullptr;
         std::printf(
             "\nRatios: OpenSSL's time over ours, alternating in one benchmark "
-            "(median of %s); above 1: ours is faster\n",
-            "the repetitions");
+            "(median of the repetitions); above 1: ours is faster\n");
         std::printf("Our active AES engine: %s. %s\n",
                     ElAES::ActiveAESEngine() == ElAES::TAESEngine::AESNI ? "AES-NI" : "portable",
                     masked ? "OPENSSL_ia32cap is set: OpenSSL runs without AES-NI."
                            : "OpenSSL as the machine is.");
         for (const TPair& pair : Pairs) {
             for (const std::int64_t size : pair.Large ? Large : Sizes) {
-                auto it =
-                    Samples.find("ratio:" + std::string(pair.Name) + "/" + std::to_string(size));
-                if (it == Samples.end() || it->second.empty()) {
+                const auto ratio =
+                    RatioOf("ratio:" + std::string(pair.Name) + "/" + std::to_string(size));
+                if (!ratio) {
                     continue;
                 }
-                auto& v = it->second;
-                std::sort(v.begin(), v.end());
-                const std::size_t m = v.size();
-                const double median = m % 2 == 1 ? v[m / 2] : (v[m / 2 - 1] + v[m / 2]) / 2;
+                const double median = ratio->Median;
                 std::printf("  %-46s %8lld B: %6.2f", pair.Name, static_cast<long long>(size),
                             median);
                 if (pair.Target > 0 && pair.NeedsMasking == masked) {
@@ -423,14 +406,12 @@ public:
                 } else {
                     std::printf("  (informational)");
                 }
-                std::printf("  [%zu samples, %.2f .. %.2f]\n", m, v.front(), v.back());
+                std::printf("  [%zu samples, %.2f .. %.2f]\n", ratio->Samples, ratio->Low,
+                            ratio->High);
             }
         }
         std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, std::vector<double>> Samples;
 };
 
 template <class Op>
@@ -478,18 +459,13 @@ int main(int argc, char** argv) {
     OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
     OSSL_PROVIDER* deflt = OSSL_PROVIDER_load(nullptr, "default");
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    CipherRatioReporter reporter;
+    const int status = RunBenchmarks(argc, argv, reporter);
     if (legacy != nullptr) {
         OSSL_PROVIDER_unload(legacy);
     }
     if (deflt != nullptr) {
         OSSL_PROVIDER_unload(deflt);
     }
-    return 0;
+    return status;
 }

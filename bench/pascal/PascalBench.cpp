@@ -21,12 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +32,7 @@
 #include "addin/encrypt/AES.h"
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/ElAES.h"
+#include "bench/support/RatioReporter.h"
 #include "platform/rtl/HexDigits.h"
 
 extern char** environ;
@@ -238,39 +237,22 @@ void Ratio(benchmark::State& state, const TPair& pair) {
     state.counters["pascal_ms"] = 1e3 * pascalTime / calls;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class PascalRatioReporter : public RatioReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto ratio = run.counters.find("ratio");
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration &&
-                ratio != run.counters.end()) {
-                FSamples[run.run_name.str()].push_back(ratio->second.value);
-            }
-        }
-    }
-
     void Finalize() override {
-        ConsoleReporter::Finalize();
+        RatioReporter::Finalize();
         std::printf(
             "\nRatios: the Pascal unit's time over the C++ unit's, 1 MiB, alternating in one "
             "benchmark (median of the repetitions); above 1: C++ is faster\n");
         std::printf("C++ AES engine: %s\n",
                     ElAES::ActiveAESEngine() == ElAES::TAESEngine::AESNI ? "AES-NI" : "portable");
-        for (auto& [name, samples] : FSamples) {
-            std::sort(samples.begin(), samples.end());
-            const std::size_t m = samples.size();
-            const double median =
-                m % 2 == 1 ? samples[m / 2] : (samples[m / 2 - 1] + samples[m / 2]) / 2;
-            std::printf("  %-24s %6.2f  [%zu samples, %.2f .. %.2f]\n", name.c_str(), median, m,
-                        samples.front(), samples.back());
+        for (const std::string& name : RunNames()) {
+            const Ratio ratio = *RatioOf(name);
+            std::printf("  %-24s %6.2f  [%zu samples, %.2f .. %.2f]\n", name.c_str(), ratio.Median,
+                        ratio.Samples, ratio.Low, ratio.High);
         }
         std::fflush(stdout);
     }
-
-private:
-    std::map<std::string, std::vector<double>> FSamples;
 };
 
 }  // namespace
@@ -285,12 +267,6 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("ratio:" + std::string(pair.Name)).c_str(), Ratio, pair)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    PascalRatioReporter reporter;
+    return RunBenchmarks(argc, argv, reporter);
 }

@@ -61,7 +61,7 @@ BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCurlGet)->Unit(benchmark::kMillisecond);
 
 // Keeps the best time per iteration of each benchmark, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class BestTimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                                         R"("responseDetails": null, "responseStatus": 200})")});
     ::setenv("LS_SERVICE_ADDRESS", server.Address().c_str(), 1);
     ::unsetenv("LS_SERVICE_API");
-    RatioReporter reporter;
+    BestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto client = reporter.Best.find("BM_Translate");
     const auto plain = reporter.Best.find("BM_PlainCurlGet");

@@ -1,0 +1,44 @@
+#include "bench/support/RatioReporter.h"
+
+#include <algorithm>
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const auto ratio = run.counters.find("ratio");
+        if (!run.error_occurred && run.run_type == Run::RT_Iteration &&
+            ratio != run.counters.end()) {
+            FSamples[run.run_name.str()].push_back(ratio->second.value);
+        }
+    }
+}
+
+std::vector<std::string> RatioReporter::RunNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, samples] : FSamples) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::optional<RatioReporter::Ratio> RatioReporter::RatioOf(const std::string& runName) const {
+    const auto found = FSamples.find(runName);
+    if (found == FSamples.end() || found->second.empty()) {
+        return std::nullopt;
+    }
+    std::vector<double> samples = found->second;
+    std::sort(samples.begin(), samples.end());
+    const std::size_t m = samples.size();
+    const double median = m % 2 == 1 ? samples[m / 2] : (samples[m / 2 - 1] + samples[m / 2]) / 2;
+    return Ratio{median, samples.front(), samples.back(), m};
+}
+
+int RunBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
