@@ -176,7 +176,7 @@ private:
             FKey->SetString(name, data);
         } else if (StartsWithNoCase(line, StringAsHex)) {
             line.remove_prefix(StringAsHex.size());
-            FKey->SetString(name, Utf16ToUtf8(Bytes(line)));
+            FKey->SetString(name, StringData(Bytes(line)));
         } else if (StartsWithNoCase(line, "dword:")) {
             if (line.size() != 14 || !AllHex(line.substr(6))) {
                 Fail("a dword needs 8 hex digits");
@@ -250,12 +250,13 @@ private:
         return bytes;
     }
 
-    std::string Utf16ToUtf8(std::string bytes) const {
+    // hex(1) bytes: UTF-16LE text, its terminating NUL dropped.
+    std::string StringData(std::string_view bytes) const {
         if (bytes.size() % 2 != 0) {
             Fail("string data must have an even number of bytes");
         }
-        if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, std::string(2, '\0')) == 0) {
-            bytes.resize(bytes.size() - 2);
+        if (bytes.ends_with(std::string_view("\0\0", 2))) {
+            bytes.remove_suffix(2);
         }
         return Utf8FromUtf16Le(bytes);
     }
