@@ -16,5 +16,5 @@ struct LibraryLife {
 extern "C" __attribute__((visibility("default"))) bool INITWIZARD0001(IInterface* services,
                                                                       TWizardRegisterProc,
                                                                       TWizardTerminateProc*) {
-    return LsToolsMenu::InitWizard(services);
+    return LsToolsMenu::InitWizard(services, LsToolsMenu::DefaultConfigFile());
 }

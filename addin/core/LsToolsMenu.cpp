@@ -4,27 +4,24 @@
 #include "addin/core/IdeServices.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
+#include "addin/outtools/ToolKeys.h"
+#include "addin/outtools/ToolsConfig.h"
 #include "addin/translate/LsFrmTranslate.h"
 #include "addin/wizard/SdkWizard.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/MenuKeys.h"
 #include "platform/vcl/Menus.h"
-#include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/ModulePath.h"
 #include "platform/winapi/Registry.h"
 #include "platform/winapi/ShellApi.h"
-#include "platform/xml/NativeXml.h"
-
-#include <filesystem>
 
 TLsToolMenu* ToolMenu = nullptr;
 
 namespace {
 
 constexpr const char* kConfigFile = "OutToolsCfg.cfg";
-constexpr const char* kRootName = "OutToolsCfg";
-constexpr const char* kNoShortCut = "无";
 
 // Where the Delphi 2007 IDE looks whether its ActiveX Control wizard is on.
 std::string ActiveXKey() {
@@ -44,11 +41,7 @@ TLsToolMenu::TLsToolMenu() : FShortCutList(std::make_unique<TLsShortCutList>()) 
 TLsToolMenu::~TLsToolMenu() {
     FShortCutList.reset();
     RemoveMenu();
-    FXml.reset();
-}
-
-std::string TLsToolMenu::ConfigFileName() {
-    return ModulePath::ExeFolder() + kConfigFile;
+    FTools.reset();
 }
 
 TMenuItem* TLsToolMenu::AddEntry(TMenuItem* parent, const std::string& caption,
@@ -66,13 +59,15 @@ TNotifyEvent TLsToolMenu::RunToolHandler() {
     return [this](TObject* sender) { RunTool(sender); };
 }
 
-void TLsToolMenu::BuildMenu() {
+void TLsToolMenu::BuildMenu(const std::string& configFileName) {
     FMainMenu = IdeServices::Get<INTAServices>()->GetMainMenu();
     FRootItem = new TMenuItem();
     FRootItem->SetCaption("青岚工具");
     FMainMenu->Items()->Add(FRootItem);
 
     AddEntry(FRootItem, "加密工具", &TLsToolMenu::ShowEncryptTool);
+    FTools = std::make_unique<TToolsConfig>(configFileName);
+    FTools->OnChanged = [this](const TToolChange& change) { ToolsChanged(change); };
     LoadExternalTools();
     AddEntry(FRootItem, "-", nullptr);
     AddEntry(FRootItem, "外壳工具设置", &TLsToolMenu::ShowOutToolsManager);
@@ -85,89 +80,90 @@ void TLsToolMenu::BuildMenu() {
 }
 
 void TLsToolMenu::LoadExternalTools() {
-    FXml = std::make_unique<TNativeXml>(kRootName);
-    const std::string fileName = ConfigFileName();
-    if (!std::filesystem::exists(CodePage::AnsiToUtf8(fileName))) {
-        FXml->Root()->WriteAttributeString("ListViewStyleLarge", "False");
-        FLargeIcons = false;
+    FTools->Load();
+    const int count = static_cast<int>(FTools->Tools().size());
+    if (count == 0) {
         return;
     }
-    FXml->LoadFromFile(fileName);
-    TXmlNode* root = FXml->Root();
-    FLargeIcons = root->ReadAttributeBool("ListViewStyleLarge", false);
-    if (root->NodeCount() == 0) {
-        return;
-    }
-
     // Parented only once it is complete, so a half-built submenu never shows.
     auto toolsItem = std::make_unique<TMenuItem>();
     toolsItem->SetCaption("外壳工具");
-    FShortCutList->UnregisterBinding();
-    for (int i = 0; i < root->NodeCount(); ++i) {
-        TXmlNode* tool = root->Nodes(i);
-        TMenuItem* entry = NewToolEntry(tool->ReadAttributeString("ToolName"),
-                                        tool->ReadAttributeString("ToolPath"), i);
-        toolsItem->Add(entry);
-        const std::string shortCutText = tool->ReadAttributeString("ShortCut", kNoShortCut);
-        if (shortCutText != kNoShortCut) {
-            entry->SetShortCut(Menus::TextToShortCut(shortCutText));
-            AddShortCut(entry->ShortCut(), entry->Hint());
-        }
+    for (int i = 0; i < count; ++i) {
+        toolsItem->Add(NewToolEntry(i));
     }
-    FShortCutList->RegisterBinding();
+    BindToolKeys();
     FToolsItem = toolsItem.release();
     FRootItem->Add(FToolsItem);
 }
 
-TMenuItem* TLsToolMenu::NewToolEntry(const std::string& name, const std::string& path, int tag) {
+// Every entry shows its tool's key, also one that another tool owns.
+TMenuItem* TLsToolMenu::NewToolEntry(int index) {
+    const TExternalTool& tool = FTools->Tools()[index];
     auto* entry = new TMenuItem();
-    entry->SetCaption(name);
-    entry->SetHint(path);
-    entry->SetTag(tag);
+    entry->SetCaption(tool.Name);
+    entry->SetHint(tool.Path);
+    entry->SetTag(index);
+    entry->SetShortCut(tool.Key());
     entry->SetOnClick(RunToolHandler());
     return entry;
 }
 
-TMenuItem* TLsToolMenu::AddToolEntry(const std::string& name, const std::string& path) {
+void TLsToolMenu::AddToolEntry() {
     if (!FToolsItem) {
         FToolsItem = new TMenuItem();
         FToolsItem->SetCaption("外壳工具");
         FRootItem->Insert(1, FToolsItem);
     }
-    TMenuItem* entry = NewToolEntry(name, path, FToolsItem->Count());
-    FToolsItem->Add(entry);
-    return entry;
+    FToolsItem->Add(NewToolEntry(FToolsItem->Count()));
 }
 
-void TLsToolMenu::UpdateToolEntry(int index, const std::string& name, TShortCut shortCut) {
-    TMenuItem* entry = FToolsItem->Items(index);
-    entry->SetCaption(name);
-    entry->SetShortCut(shortCut);
-}
-
-void TLsToolMenu::RemoveTool(int index) {
-    std::unique_ptr<TMenuItem> entry(FToolsItem->Items(index));
-    FToolsItem->Remove(entry.get());
+void TLsToolMenu::RemoveToolEntry(int index) {
+    delete FToolsItem->Items(index);
     // Tags stay the entries' indices, which RunTool reads.
     for (int i = index; i < FToolsItem->Count(); ++i) {
         FToolsItem->Items(i)->SetTag(i);
     }
-    const TShortCut key = entry->ShortCut();
-    if (TLsShortCut* shortCut = key ? FShortCutList->Find(key, entry->Hint()) : nullptr) {
-        FShortCutList->Delete(shortCut);
-        // Another tool with the same key takes it over, as at a start.
-        for (int i = 0; i < FToolsItem->Count() && !FShortCutList->Find(key); ++i) {
-            if (FToolsItem->Items(i)->ShortCut() == key) {
-                AddShortCut(key, FToolsItem->Items(i)->Hint());
-            }
-        }
-    }
     if (FToolsItem->Count() == 0) {
         delete FToolsItem.data();
-        FShortCutList->UnregisterBinding();
+    }
+}
+
+void TLsToolMenu::ToolsChanged(const TToolChange& change) {
+    if (FRootItem) {
+        switch (change.Kind) {
+            case TToolChange::TKind::Add:
+                AddToolEntry();
+                break;
+            case TToolChange::TKind::Modify: {
+                TMenuItem* entry = FToolsItem->Items(change.Index);
+                const TExternalTool& tool = FTools->Tools()[change.Index];
+                entry->SetCaption(tool.Name);
+                entry->SetShortCut(tool.Key());
+                break;
+            }
+            case TToolChange::TKind::Delete:
+                RemoveToolEntry(change.Index);
+                break;
+            case TToolChange::TKind::ViewStyle:
+                return;
+        }
+    }
+    if (FTools->Tools().empty()) {
+        // As if none had been loaded: no binding at all.
+        FShortCutList->Clear();
         return;
     }
-    RebindShortCuts();
+    BindToolKeys();
+}
+
+void TLsToolMenu::BindToolKeys() {
+    FShortCutList->Clear();
+    const std::vector<TExternalTool>& tools = FTools->Tools();
+    for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(tools)) {
+        FShortCutList->Add(std::make_unique<TLsShortCut>(owner.Key, RunToolHandler()))->FPath =
+            tools[owner.Tool].Path;
+    }
+    FShortCutList->RegisterBinding();
 }
 
 void TLsToolMenu::RunTool(TObject* sender) {
@@ -175,7 +171,7 @@ void TLsToolMenu::RunTool(TObject* sender) {
     if (auto* shortCut = dynamic_cast<TLsShortCut*>(sender)) {
         path = shortCut->FPath;
     } else if (auto* entry = dynamic_cast<TMenuItem*>(sender)) {
-        path = FToolsItem->Items(static_cast<int>(entry->Tag()))->Hint();
+        path = FTools->Tools().at(static_cast<std::size_t>(entry->Tag())).Path;
     }
     ShellExecuteA(FParentHandle, "OPEN", path.c_str(), "", "", SW_SHOWNORMAL);
 }
@@ -186,11 +182,15 @@ void TLsToolMenu::ShowEncryptTool(TObject*) {
 }
 
 void TLsToolMenu::ShowOutToolsManager(TObject*) {
-    TFrmOutTools window;
-    window.FXml = FXml.get();
-    (FLargeIcons ? window.N6 : window.N5)->Click();
+    TFrmOutTools window(*FTools);
+    window.FindMenuKeyOwner = [this](TShortCut key) { return MenuKeyOwner(key); };
+    (FTools->LargeIcons() ? window.N6 : window.N5)->Click();
     window.LoadToolList();
     Forms::ShowModal(window);
+}
+
+std::string TLsToolMenu::MenuKeyOwner(TShortCut key) const {
+    return FMainMenu ? MenuKeys::Owner(*FMainMenu->Items(), key, FToolsItem) : std::string();
 }
 
 void TLsToolMenu::ShowTranslator(TObject*) {
@@ -209,50 +209,6 @@ void TLsToolMenu::EnableActiveXWizard(TObject*) {
 void TLsToolMenu::ShowAbout(TObject*) {
     ShowInfo(FParentHandle,
              "说明：自己开发过程中经常使用的小工具\r\n作者：青岚\r\n日期：2009-8-11");
-}
-
-void TLsToolMenu::SetLargeIcons(bool value) {
-    if (value == FLargeIcons) {
-        return;
-    }
-    FLargeIcons = value;
-    FXml->Root()->WriteAttributeBool("ListViewStyleLarge", value);
-    FXml->SaveToFile(ConfigFileName());
-}
-
-void TLsToolMenu::AddShortCut(TShortCut key, const std::string& path) {
-    if (!FShortCutList || key == 0 || FShortCutList->Find(key)) {
-        return;
-    }
-    FShortCutList->Add(std::make_unique<TLsShortCut>(key, RunToolHandler()))->FPath = path;
-}
-
-// Entries are found by key and path: two tools may share a key, and changing
-// one tool's key must never re-key the other tool's entry.
-void TLsToolMenu::UpdateShortCut(const std::string& path, const std::string& oldText,
-                                 const std::string& newText) {
-    const TShortCut oldKey = Menus::TextToShortCut(oldText);
-    const TShortCut newKey = Menus::TextToShortCut(newText);
-    if (oldKey == newKey) {
-        return;
-    }
-    TLsShortCut* entry = oldKey == 0 ? nullptr : FShortCutList->Find(oldKey, path);
-    if (newKey == 0) {
-        if (!entry) {
-            return;
-        }
-        FShortCutList->Delete(entry);
-    } else if (entry) {
-        entry->FShortCut = newKey;
-    } else {
-        FShortCutList->Add(std::make_unique<TLsShortCut>(newKey, RunToolHandler()))->FPath = path;
-    }
-    RebindShortCuts();
-}
-
-void TLsToolMenu::RebindShortCuts() {
-    FShortCutList->UnregisterBinding();
-    FShortCutList->RegisterBinding();
 }
 
 // The tools submenu goes with the root; both pointers clear themselves.
@@ -277,12 +233,16 @@ void Finalize() {
     });
 }
 
-bool InitWizard(void* services) {
+std::string DefaultConfigFile() {
+    return ModulePath::ExeFolder() + kConfigFile;
+}
+
+bool InitWizard(void* services, const std::string& configFileName) {
     if (!services || !ToolMenu) {
         return false;
     }
     // A configuration that does not load costs the tools, not the add-in.
-    GuardedCall([] { ToolMenu->BuildMenu(); });
+    GuardedCall([&configFileName] { ToolMenu->BuildMenu(configFileName); });
     // The host keeps the wizard; we keep no reference.
     GuardedCall([] {
         const IPtr<IOTAWizard> wizard(static_cast<IOTAProjectWizard*>(new TLsWinSDKProjectWizard));

@@ -1,6 +1,8 @@
 #pragma once
 // The add-in's menu controller: the "青岚工具" menu in the IDE's main menu, the
-// external tools configuration, the tool entries and their hotkeys.
+// external tools' entries and their hotkeys. It owns the tools configuration
+// and follows every change saved to it; the manager window changes the
+// configuration and never reaches into the menu.
 
 #include "addin/core/LsShortCutList.h"
 #include "platform/vcl/Classes.h"
@@ -12,7 +14,8 @@
 #include <memory>
 #include <string>
 
-class TNativeXml;
+class TToolsConfig;
+struct TToolChange;
 
 class TLsToolMenu {
 public:
@@ -23,8 +26,9 @@ public:
     TLsToolMenu(const TLsToolMenu&) = delete;
     TLsToolMenu& operator=(const TLsToolMenu&) = delete;
 
-    void BuildMenu();
-    void LoadExternalTools();
+    // Builds the menu with the tools of that file; raises when it does not
+    // load, and the menu then ends after "加密工具".
+    void BuildMenu(const std::string& configFileName);
     void RunTool(TObject* sender);
 
     void ShowEncryptTool(TObject* sender);
@@ -33,40 +37,36 @@ public:
     void ShowTranslator(TObject* sender);
     void ShowAbout(TObject* sender);
 
-    void SetLargeIcons(bool value);
-
-    void AddShortCut(TShortCut key, const std::string& path);
-    void UpdateShortCut(const std::string& path, const std::string& oldText,
-                        const std::string& newText);
-    void RebindShortCuts();
-
     void RemoveMenu();
 
-    // The manager's changes to the tool entries, index for index with its
-    // rows. A new entry goes last, under a "外壳工具" made when it is the first.
-    TMenuItem* AddToolEntry(const std::string& name, const std::string& path);
-    void UpdateToolEntry(int index, const std::string& name, TShortCut shortCut);
-    // Takes the entry and its hotkey away; the submenu goes with the last one.
-    void RemoveTool(int index);
+    // Read by tests and benchmarks; nil until built, and once the host
+    // freed its menus.
+    TMenuItem* RootItem() const { return FRootItem; }
+    TMenuItem* ToolsItem() const { return FToolsItem; }
+    TLsShortCutList& ShortCuts() const { return *FShortCutList; }
+    TToolsConfig& Tools() const { return *FTools; }
 
-    // The configuration file beside the running program.
-    static std::string ConfigFileName();
+private:
+    void LoadExternalTools();
+    TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,
+                        void (TLsToolMenu::*handler)(TObject*));
+    TNotifyEvent RunToolHandler();
+    TMenuItem* NewToolEntry(int index);
+    void AddToolEntry();
+    void RemoveToolEntry(int index);
+    void ToolsChanged(const TToolChange& change);
+    // Hands every key to its tool and the list to the host again.
+    void BindToolKeys();
+    std::string MenuKeyOwner(TShortCut key) const;
 
     HWND FParentHandle = nullptr;
-    std::unique_ptr<TNativeXml> FXml;
     TMainMenu* FMainMenu = nullptr;
-    bool FLargeIcons = false;
+    std::unique_ptr<TToolsConfig> FTools;
     std::unique_ptr<TLsShortCutList> FShortCutList;
     // The host frees its menus with its window; the add-in's items go with
     // them, maybe before the library is unloaded.
     QPointer<TMenuItem> FRootItem;
     QPointer<TMenuItem> FToolsItem;
-
-private:
-    TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,
-                        void (TLsToolMenu::*handler)(TObject*));
-    TNotifyEvent RunToolHandler();
-    TMenuItem* NewToolEntry(const std::string& name, const std::string& path, int tag);
 };
 
 // The one controller of the process, alive while the library is loaded.
@@ -77,7 +77,10 @@ namespace LsToolsMenu {
 // Library load and unload; the unload also works when the load failed.
 void Initialize();
 void Finalize();
-// The entry point's work; never lets an exception out.
-bool InitWizard(void* services);
+// The tools file of the running IDE, beside its program.
+std::string DefaultConfigFile();
+// The entry point's work, with the tools of that file; never lets an
+// exception out.
+bool InitWizard(void* services, const std::string& configFileName);
 
 }  // namespace LsToolsMenu

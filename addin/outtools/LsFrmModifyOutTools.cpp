@@ -8,7 +8,6 @@
 #include "platform/vcl/HotKey.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
-#include "platform/xml/NativeXml.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,14 +34,6 @@ std::string ExtractFileName(const std::string& path) {
 // case of ASCII letters, as Windows file names do.
 std::string ComparablePath(const std::string& path) {
     return AnsiText::LowerAscii(SysUtils::Trim(path));
-}
-
-template <class T>
-T& Required(T* object, const char* what) {
-    if (object == nullptr) {
-        throw Exception(std::string(what) + " is not set");
-    }
-    return *object;
 }
 
 // Labels size themselves to their text, one line of Tahoma 8 point.
@@ -107,6 +98,10 @@ void TFrmModifyOutTools::FormCreate() {
 }
 
 void TFrmModifyOutTools::Button1Click() {
+    ChooseFile();
+}
+
+void TFrmModifyOutTools::ChooseFile() {
     TOpenDialog dialog(this);
     dialog.SetFilter("可执行文件|*.exe|所有文件(*.*)|*.*");
     dialog.SetFilterIndex(1);
@@ -115,6 +110,20 @@ void TFrmModifyOutTools::Button1Click() {
     }
     Label3->setText(FromAnsi(dialog.FileName()));
     Edit1->setText(FromAnsi(ExtractFileName(dialog.FileName())));
+}
+
+void TFrmModifyOutTools::BeginAdd(const std::vector<TExternalTool>& configured) {
+    FAddMode = true;
+    FConfigured = &configured;
+}
+
+void TFrmModifyOutTools::BeginModify(const TExternalTool& tool) {
+    FAddMode = false;
+    FTool = tool;
+    Button1->setEnabled(false);
+    Label3->setText(FromAnsi(tool.Path));
+    Edit1->setText(FromAnsi(tool.Name));
+    HotKey1->SetHotKey(tool.Key());
 }
 
 void TFrmModifyOutTools::HotKey1Exit() {
@@ -131,24 +140,25 @@ void TFrmModifyOutTools::BtnOkClick() {
         }
         return;
     }
-    if (FAddMode) {
-        if (!SayIfConfigured()) {
-            done(IDOK);
-        }
+    if (FAddMode && SayIfConfigured()) {
         return;
     }
-    TXmlNode& node = Required(FNode, "FNode");
-    node.WriteAttributeString("ToolName", ToAnsi(Edit1->text()));
-    node.WriteAttributeString("ShortCut", FShortCutText);
+    if (FAddMode) {
+        FTool.Path = SysUtils::Trim(ToAnsi(Label3->text()));
+    }
+    FTool.Name = ToAnsi(Edit1->text());
+    FTool.ShortCut = FShortCutText;
     done(IDOK);
 }
 
 bool TFrmModifyOutTools::SayIfConfigured() {
-    const TXmlNode& root = *Required(FXml, "FXml").Root();
+    if (FConfigured == nullptr) {
+        throw Exception("FConfigured is not set");
+    }
     const std::string path = ComparablePath(ToAnsi(Label3->text()));
     bool configured = false;
-    for (int i = 0; i < root.NodeCount(); ++i) {
-        if (ComparablePath(root.Nodes(i)->ReadAttributeString("ToolPath")) == path) {
+    for (const TExternalTool& tool : *FConfigured) {
+        if (ComparablePath(tool.Path) == path) {
             configured = true;
             MessageBoxA(this, "添加的外壳工具已经存在", "消息", MB_OK | MB_ICONINFORMATION);
         }

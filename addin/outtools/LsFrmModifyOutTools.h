@@ -1,22 +1,22 @@
 #pragma once
 // Unit LsFrmModifyOutTools: the small modal dialog in which the user enters
 // a new external tool (file, name, hotkey) or changes the name and hotkey of
-// one already configured. The manager window fills it, shows it and reads
-// Edit1, Label3 and FShortCutText once it closed with IDOK.
+// one already configured. The manager begins it in one of the two modes,
+// shows it and takes the tool it gives once it closed with IDOK.
 
+#include "addin/outtools/ExternalTool.h"
 #include "platform/vcl/ShortCut.h"
 
 #include <QDialog>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class THotKey;
-class TNativeXml;
-class TXmlNode;
 
 class TFrmModifyOutTools : public QDialog {
     Q_OBJECT
@@ -43,19 +43,31 @@ public:
     // key is taken already.
     QLabel* LabelKeyOwner;
 
-    // True: a new tool, checked against FXml; false: FNode is modified.
+    // True: a new tool, checked against FConfigured; false: FTool is modified.
     bool FAddMode = false;
-    TNativeXml* FXml = nullptr;
-    TXmlNode* FNode = nullptr;
+    // Add mode: the tools configured already, lent for the dialog's life.
+    const std::vector<TExternalTool>* FConfigured = nullptr;
+    // Modify mode: the tool as it was; after IDOK, the tool as it is to be.
+    TExternalTool FTool;
     // The hotkey's text form, as the configuration stores it.
     std::string FShortCutText;
     // Asked whenever the hotkey changes and when the dialog shows.
     TKeyOwnerFinder FindKeyOwner;
 
+    // A new tool, refused when its file is among `configured`.
+    void BeginAdd(const std::vector<TExternalTool>& configured);
+    // The tool's name and hotkey; its file stays.
+    void BeginModify(const TExternalTool& tool);
+    // The tool the dialog gives; meant after it closed with IDOK.
+    const TExternalTool& Tool() const { return FTool; }
+
     void FormCreate();
     void Button1Click();
     void HotKey1Exit();
     void BtnOkClick();
+
+    // The file-open dialog; a chosen file names the tool after it.
+    void ChooseFile();
 
     // The close box and Esc give IDCANCEL, as the Cancel button does.
     void reject() override;
@@ -66,8 +78,8 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    // True when a tool of FXml has the file of Label3 already; says so once
-    // for each such tool.
+    // True when a configured tool has the file of Label3 already; says so
+    // once for each such tool.
     bool SayIfConfigured();
     void ShowKeyOwner();
 };

@@ -1,11 +1,9 @@
 #include "addin/outtools/LsFrmOutTools.h"
 
-#include "addin/core/LsToolsMenu.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
-#include "platform/rtl/SysUtils.h"
+#include "addin/outtools/ToolsConfig.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/HotKey.h"
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ShortCut.h"
@@ -13,68 +11,19 @@
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/ShellApi.h"
 #include "platform/winapi/ShellIcons.h"
-#include "platform/xml/NativeXml.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPathColumn = 0;
 constexpr int kShortCutColumn = 1;
-
-// Alt and the letter after "&" open a top-level menu of the bar.
-TShortCut MnemonicKey(const std::string& caption) {
-    const auto amp = caption.find('&');
-    if (amp == std::string::npos || amp + 1 >= caption.size()) {
-        return 0;
-    }
-    const char letter = caption[amp + 1];
-    if (letter >= 'a' && letter <= 'z') {
-        return scAlt | static_cast<TShortCut>(letter - 'a' + 'A');
-    }
-    if ((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9')) {
-        return scAlt | static_cast<TShortCut>(letter);
-    }
-    return 0;
-}
-
-// A caption as the menu shows it, without its mnemonic mark.
-std::string Shown(const std::string& caption) {
-    std::string shown;
-    for (std::size_t at = 0; at < caption.size(); ++at) {
-        if (caption[at] == '&' && at + 1 < caption.size()) {
-            ++at;
-        }
-        shown += caption[at];
-    }
-    return shown;
-}
-
-// The path ("File|Exit") of the first item below `parent` with the key.
-std::string MenuKeyOwner(const TMenuItem& parent, TShortCut key, const TMenuItem* skip) {
-    for (int i = 0; i < parent.Count(); ++i) {
-        const TMenuItem& item = *parent.Items(i);
-        if (&item == skip) {
-            continue;
-        }
-        if (item.ShortCut() == key) {
-            return Shown(item.Caption());
-        }
-        if (std::string owner = MenuKeyOwner(item, key, skip); !owner.empty()) {
-            return Shown(item.Caption()) + "|" + owner;
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
-TFrmOutTools::TFrmOutTools(QWidget* owner)
+TFrmOutTools::TFrmOutTools(TToolsConfig& tools, QWidget* owner)
     : QDialog(owner),
       PopupMenu1(std::make_unique<TPopupMenu>()),
+      FTools(tools),
       FIcons(std::make_unique<TShellIconCache>()) {
     CreateControls();
 }
@@ -152,28 +101,24 @@ int TFrmOutTools::AddToolIcon(const std::string& path) {
     return index;
 }
 
-TListItem* TFrmOutTools::AddRow(const std::string& name, const std::string& path,
-                                const std::string& shortCutText) {
+void TFrmOutTools::AddRow(const TExternalTool& tool) {
     TListItem* row = ListView1->Add();
-    row->SetCaption(name);
-    row->SetImageIndex(AddToolIcon(path));
-    row->AddSubItem(path);
-    row->AddSubItem(shortCutText);
-    return row;
+    row->SetCaption(tool.Name);
+    row->SetImageIndex(AddToolIcon(tool.Path));
+    row->AddSubItem(tool.Path);
+    row->AddSubItem(tool.ShortCut);
 }
 
-std::string TFrmOutTools::RowPath(const TListItem& row) {
-    return row.SubItems().at(kPathColumn);
+// Rows are the tools in file order, one for one.
+int TFrmOutTools::SelectedTool() const {
+    const TListItem* row = ListView1->Selected();
+    return row ? row->Index() : -1;
 }
 
 void TFrmOutTools::LoadToolList() {
-    TXmlNode* root = FXml->Root();
     ListView1->BeginUpdate();
-    for (int i = 0; i < root->NodeCount(); ++i) {
-        TXmlNode* tool = root->Nodes(i);
-        AddRow(tool->ReadAttributeString("ToolName"), tool->ReadAttributeString("ToolPath"),
-               tool->ReadAttributeString("ShortCut"))
-            ->SetData(tool);
+    for (const TExternalTool& tool : FTools.Tools()) {
+        AddRow(tool);
     }
     ListView1->EndUpdate();
 }
@@ -185,120 +130,110 @@ void TFrmOutTools::ListView1ContextPopup() {
 }
 
 void TFrmOutTools::ListView1DblClick() {
-    if (TListItem* row = ListView1->Selected()) {
-        ShellExecuteA(this, "OPEN", RowPath(*row).c_str(), "", "", SW_SHOWNORMAL);
-    }
+    StartTool();
+}
+
+void TFrmOutTools::N1Click() {
+    AddTool();
+}
+
+void TFrmOutTools::N2Click() {
+    DeleteTool();
+}
+
+void TFrmOutTools::N3Click() {
+    ModifyTool();
+}
+
+void TFrmOutTools::N5Click() {
+    ShowDetails();
+}
+
+void TFrmOutTools::N6Click() {
+    ShowLargeIcons();
 }
 
 void TFrmOutTools::N7Click() {
-    if (TListItem* row = ListView1->Selected()) {
-        const std::string path = RowPath(*row);
+    OpenToolFolder();
+}
+
+void TFrmOutTools::StartTool() {
+    if (const int index = SelectedTool(); index >= 0) {
+        ShellExecuteA(this, "OPEN", FTools.Tools()[index].Path.c_str(), "", "", SW_SHOWNORMAL);
+    }
+}
+
+void TFrmOutTools::OpenToolFolder() {
+    if (const int index = SelectedTool(); index >= 0) {
+        const std::string& path = FTools.Tools()[index].Path;
         const std::string folder = path.substr(0, path.rfind('/') + 1);
         ShellExecuteA(this, "OPEN", folder.c_str(), "", "", SW_SHOWNORMAL);
     }
 }
 
-void TFrmOutTools::N5Click() {
+// The view follows the stored style only once it is saved.
+void TFrmOutTools::ShowDetails() {
+    FTools.Apply(TToolChange::ViewStyle(false));
     ListView1->SetViewStyle(TViewStyle::vsReport);
     N5->SetChecked(true);
     N6->SetChecked(false);
-    ToolMenu->SetLargeIcons(false);
 }
 
-void TFrmOutTools::N6Click() {
+void TFrmOutTools::ShowLargeIcons() {
+    FTools.Apply(TToolChange::ViewStyle(true));
     ListView1->SetViewStyle(TViewStyle::vsIcon);
     N6->SetChecked(true);
     N5->SetChecked(false);
-    ToolMenu->SetLargeIcons(true);
 }
 
-std::string TFrmOutTools::KeyOwner(unsigned short key, const TXmlNode* self) const {
+std::string TFrmOutTools::KeyOwner(TShortCut key, int self) const {
     if (key == 0) {
         return {};
     }
-    TXmlNode* root = FXml->Root();
-    for (int i = 0; i < root->NodeCount(); ++i) {
-        const TXmlNode* tool = root->Nodes(i);
-        if (tool != self && Menus::TextToShortCut(tool->ReadAttributeString("ShortCut")) == key) {
-            return "外壳工具“" + tool->ReadAttributeString("ToolName") + "”";
+    const std::vector<TExternalTool>& tools = FTools.Tools();
+    for (int i = 0; i < static_cast<int>(tools.size()); ++i) {
+        if (i != self && tools[i].Key() == key) {
+            return "外壳工具“" + tools[i].Name + "”";
         }
     }
-    const TMenuItem& bar = *ToolMenu->FMainMenu->Items();
-    std::string menu;
-    for (int i = 0; i < bar.Count() && menu.empty(); ++i) {
-        if (MnemonicKey(bar.Items(i)->Caption()) == key) {
-            menu = Shown(bar.Items(i)->Caption());
-        }
-    }
-    if (menu.empty()) {
-        menu = MenuKeyOwner(bar, key, ToolMenu->FToolsItem);
-    }
+    const std::string menu = FindMenuKeyOwner ? FindMenuKeyOwner(key) : std::string();
     return menu.empty() ? menu : "菜单“" + menu + "”";
 }
 
-void TFrmOutTools::N1Click() {
+void TFrmOutTools::AddTool() {
     TFrmModifyOutTools dialog(this);
-    dialog.FXml = FXml;
-    dialog.FAddMode = true;
-    dialog.FindKeyOwner = [this](TShortCut key) { return KeyOwner(key, nullptr); };
+    dialog.BeginAdd(FTools.Tools());
+    dialog.FindKeyOwner = [this](TShortCut key) { return KeyOwner(key, -1); };
     if (Forms::ShowModal(dialog) != IDOK) {
         return;
     }
-    const std::string name = ToAnsi(dialog.Edit1->text());
-    const std::string path = SysUtils::Trim(ToAnsi(dialog.Label3->text()));
-    TMenuItem* entry = ToolMenu->AddToolEntry(name, path);
-    TListItem* row = AddRow(name, path, dialog.FShortCutText);
-    TXmlNode* tool = FXml->Root()->NodeNew("OutTools");
-    tool->WriteAttributeString("ToolName", name);
-    tool->WriteAttributeString("ToolPath", path);
-    tool->WriteAttributeString("ShortCut", dialog.FShortCutText);
-    row->SetData(tool);
-    FXml->SaveToFile(TLsToolMenu::ConfigFileName());
-    entry->SetShortCut(Menus::TextToShortCut(dialog.FShortCutText));
-    ToolMenu->AddShortCut(entry->ShortCut(), path);
-    ToolMenu->RebindShortCuts();
+    FTools.Apply(TToolChange::Add(dialog.Tool()));
+    AddRow(FTools.Tools().back());
 }
 
-// Deleting saves at once and takes the tool's menu entry and hotkey away
-// with it, so the menu, the keys and the file never disagree.
-void TFrmOutTools::N2Click() {
+void TFrmOutTools::DeleteTool() {
+    TListItem* row = ListView1->Selected();
+    if (!row) {
+        return;
+    }
+    FTools.Apply(TToolChange::Delete(row->Index()));
+    ListView1->Delete(row);
+}
+
+void TFrmOutTools::ModifyTool() {
     TListItem* row = ListView1->Selected();
     if (!row) {
         return;
     }
     const int index = row->Index();
-    static_cast<TXmlNode*>(row->Data())->Delete();
-    ListView1->Delete(row);
-    // Before the save: should it fail, the menu still matches the list.
-    ToolMenu->RemoveTool(index);
-    FXml->SaveToFile(TLsToolMenu::ConfigFileName());
-}
-
-void TFrmOutTools::N3Click() {
-    TListItem* row = ListView1->Selected();
-    if (!row) {
-        return;
-    }
-    auto* tool = static_cast<TXmlNode*>(row->Data());
     TFrmModifyOutTools dialog(this);
-    dialog.FXml = nullptr;
-    dialog.FAddMode = false;
-    dialog.FNode = tool;
-    dialog.Button1->setEnabled(false);
-    dialog.Label3->setText(FromAnsi(RowPath(*row)));
-    dialog.Edit1->setText(FromAnsi(row->Caption()));
-    const std::string oldText = row->SubItems().at(kShortCutColumn);
-    dialog.HotKey1->SetHotKey(Menus::TextToShortCut(oldText));
-    dialog.FindKeyOwner = [this, tool](TShortCut key) { return KeyOwner(key, tool); };
+    dialog.BeginModify(FTools.Tools()[index]);
+    dialog.FindKeyOwner = [this, index](TShortCut key) { return KeyOwner(key, index); };
     if (Forms::ShowModal(dialog) != IDOK) {
         return;
     }
-    const std::string name = ToAnsi(dialog.Edit1->text());
-    row->SetCaption(name);
-    row->SetSubItem(kShortCutColumn, dialog.FShortCutText);
-    tool->WriteAttributeString("ToolName", name);
-    tool->WriteAttributeString("ShortCut", dialog.FShortCutText);
-    FXml->SaveToFile(TLsToolMenu::ConfigFileName());
-    ToolMenu->UpdateShortCut(ToAnsi(dialog.Label3->text()), oldText, dialog.FShortCutText);
-    ToolMenu->UpdateToolEntry(row->Index(), name, Menus::TextToShortCut(dialog.FShortCutText));
+    FTools.Apply(TToolChange::Modify(index, dialog.Tool()));
+    const TExternalTool& tool = FTools.Tools()[index];
+    row->SetCaption(tool.Name);
+    row->SetSubItem(kShortCutColumn, tool.ShortCut);
 }

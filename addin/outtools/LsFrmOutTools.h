@@ -2,29 +2,32 @@
 // Unit LsFrmOutTools: the external tools manager. Lists the configured tools
 // with their icons and lets the user add, modify, delete and start them,
 // open a tool's folder and switch between a detail table and an icon view.
-// Every change reaches the configuration document, its file, the add-in's
-// menu and the tool hotkeys at once.
+// Every change goes to the tools configuration, which saves it and tells the
+// menu; the list follows once the change is saved.
 
 #include "platform/vcl/ImageList.h"
+#include "platform/vcl/ShortCut.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
 class TListItem;
 class TListView;
 class TMenuItem;
-class TNativeXml;
 class TPopupMenu;
 class TShellIconCache;
 class TStatusBar;
-class TXmlNode;
+class TToolsConfig;
+struct TExternalTool;
 
 class TFrmOutTools : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFrmOutTools(QWidget* owner = nullptr);
+    // The configuration is lent for the window's life.
+    explicit TFrmOutTools(TToolsConfig& tools, QWidget* owner = nullptr);
     ~TFrmOutTools() override;
 
     TListView* ListView1;
@@ -40,8 +43,9 @@ public:
     TImageList ImgListLarge;
     TImageList ImageListSmall;
 
-    // Lent by the menu controller; never freed here.
-    TNativeXml* FXml = nullptr;
+    // Names the entry of the host's menus that has the key ("File|Exit");
+    // empty for none. Asked by the edit dialog's warning line.
+    std::function<std::string(TShortCut key)> FindMenuKeyOwner;
 
     void LoadToolList();
 
@@ -54,19 +58,28 @@ public:
     void N6Click();
     void N7Click();
 
+    void AddTool();
+    void DeleteTool();
+    void ModifyTool();
+    void ShowDetails();
+    void ShowLargeIcons();
+    void OpenToolFolder();
+    void StartTool();
+
 private:
     void CreateControls();
     TMenuItem* AddPopupEntry(const char* name, const char* caption,
                              void (TFrmOutTools::*handler)());
     // Appends the file's first icon to both image lists; -1 when it has none.
     int AddToolIcon(const std::string& path);
-    TListItem* AddRow(const std::string& name, const std::string& path,
-                      const std::string& shortCutText);
-    static std::string RowPath(const TListItem& row);
+    void AddRow(const TExternalTool& tool);
+    // The selected row's tool in file order; -1 without a selection.
+    int SelectedTool() const;
     // Who else answers to the key, another tool or a host menu entry, as
     // the edit dialog's warning names it; empty for nobody.
-    std::string KeyOwner(unsigned short key, const TXmlNode* self) const;
+    std::string KeyOwner(TShortCut key, int self) const;
 
+    TToolsConfig& FTools;
     // Desktop entries and type icons, looked up once for the window's life.
     std::unique_ptr<TShellIconCache> FIcons;
 };

@@ -7,29 +7,29 @@
 #include "bench/config/ConfigFiles.h"
 #include "host/HostServices.h"
 #include "host/MainWindow.h"
+#include "support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 void BM_BuildMenu(benchmark::State& state) {
-    const std::string config = TLsToolMenu::ConfigFileName();
+    const TemporaryFolder folder;
+    const std::string config = folder.File("OutToolsCfg.cfg");
     std::ofstream(config, std::ios::binary) << ConfigFiles::Text(static_cast<int>(state.range(0)));
     TMainWindow window(QStringLiteral("Host"));
     IPtr<THostServices> services(new THostServices(BuildProfile::kIdeVersion, &window));
     BorlandIDEServices = services->AsInterface();
     for (auto _ : state) {
         LsToolsMenu::Initialize();
-        LsToolsMenu::InitWizard(services->AsInterface());
+        LsToolsMenu::InitWizard(services->AsInterface(), config);
         state.PauseTiming();
         benchmark::DoNotOptimize(services->Keymap().Keys().size());
         LsToolsMenu::Finalize();
         state.ResumeTiming();
     }
     BorlandIDEServices = nullptr;
-    std::filesystem::remove(config);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

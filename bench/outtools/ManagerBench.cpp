@@ -6,9 +6,11 @@
 #include "addin/core/LsToolsMenu.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
 #include "addin/outtools/LsFrmOutTools.h"
+#include "addin/outtools/ToolsConfig.h"
 #include "host/HostServices.h"
 #include "host/MainWindow.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/HotKey.h"
 #include "platform/vcl/ListView.h"
 #include "platform/xml/NativeXml.h"
 #include "support/TemporaryFolder.h"
@@ -18,7 +20,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -57,11 +58,12 @@ public:
             tool->WriteAttributeString("ShortCut",
                                        i % 3 == 0 ? "Ctrl+Alt+F" + std::to_string(i % 12 + 1) : "");
         }
-        std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << xml.WriteToString();
+        std::ofstream(Config(), std::ios::binary) << xml.WriteToString();
     }
-    ~ToolFiles() { std::filesystem::remove(TLsToolMenu::ConfigFileName()); }
     ToolFiles(const ToolFiles&) = delete;
     ToolFiles& operator=(const ToolFiles&) = delete;
+
+    std::string Config() const { return FFolder.File("OutToolsCfg.cfg"); }
 
 private:
     TemporaryFolder FFolder;
@@ -73,7 +75,7 @@ public:
     explicit LoadedAddin(int count) : FFiles(count) {
         BorlandIDEServices = FServices->AsInterface();
         LsToolsMenu::Initialize();
-        LsToolsMenu::InitWizard(FServices->AsInterface());
+        LsToolsMenu::InitWizard(FServices->AsInterface(), FFiles.Config());
     }
     ~LoadedAddin() {
         LsToolsMenu::Finalize();
@@ -89,8 +91,7 @@ private:
 void BM_OpenManager(benchmark::State& state) {
     LoadedAddin addin(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        TFrmOutTools manager;
-        manager.FXml = ToolMenu->FXml.get();
+        TFrmOutTools manager(ToolMenu->Tools());
         manager.LoadToolList();
         benchmark::DoNotOptimize(manager.ListView1->Count());
     }
@@ -101,8 +102,10 @@ constexpr int kManyTools = 10000;
 
 void BM_SaveFileAlone(benchmark::State& state) {
     LoadedAddin addin(kManyTools);
+    TNativeXml document("OutToolsCfg");
+    document.ReadFromString(ToolMenu->Tools().Text());
     for (auto _ : state) {
-        ToolMenu->FXml->SaveToFile(TLsToolMenu::ConfigFileName());
+        document.SaveToFile(ToolMenu->Tools().FileName());
     }
 }
 
@@ -110,27 +113,27 @@ void BM_SaveFileAlone(benchmark::State& state) {
 // new tool, or a new name and key for the selected one.
 class OpenManager {
 public:
-    OpenManager() : FAddin(kManyTools) {
-        Window.FXml = ToolMenu->FXml.get();
-        Window.LoadToolList();
+    OpenManager() : FAddin(kManyTools), FWindow(ToolMenu->Tools()) {
+        FWindow.LoadToolList();
         FPrevious = Forms::SetShowModalHook([](QDialog& dialog) {
             auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
             if (edit.FAddMode) {
                 edit.Label3->setText(QStringLiteral("/bin/true"));
             }
             edit.Edit1->setText(QStringLiteral("changed"));
-            edit.FShortCutText = "Ctrl+Shift+Q";
-            return IDOK;
+            edit.HotKey1->SetHotKey(scCtrl | scShift | 'Q');
+            edit.BtnOkClick();
+            return edit.result();
         });
     }
     ~OpenManager() { Forms::SetShowModalHook(FPrevious); }
 
-    void Select(int row) { Window.ListView1->SetSelected(Window.ListView1->Items(row)); }
-
-    TFrmOutTools Window;
+    void Select(int row) { FWindow.ListView1->SetSelected(FWindow.ListView1->Items(row)); }
+    TFrmOutTools& Window() { return FWindow; }
 
 private:
     LoadedAddin FAddin;
+    TFrmOutTools FWindow;
     Forms::ShowModalHook FPrevious;
 };
 
@@ -138,10 +141,10 @@ private:
 void BM_AddTool(benchmark::State& state) {
     OpenManager manager;
     for (auto _ : state) {
-        manager.Window.N1Click();
+        manager.Window().N1Click();
         state.PauseTiming();
         manager.Select(kManyTools);
-        manager.Window.N2Click();
+        manager.Window().N2Click();
         state.ResumeTiming();
     }
 }
@@ -150,7 +153,7 @@ void BM_ModifyTool(benchmark::State& state) {
     OpenManager manager;
     manager.Select(kManyTools / 2);
     for (auto _ : state) {
-        manager.Window.N3Click();
+        manager.Window().N3Click();
     }
 }
 
@@ -158,9 +161,9 @@ void BM_DeleteTool(benchmark::State& state) {
     OpenManager manager;
     for (auto _ : state) {
         manager.Select(kManyTools / 2);
-        manager.Window.N2Click();
+        manager.Window().N2Click();
         state.PauseTiming();
-        manager.Window.N1Click();
+        manager.Window().N1Click();
         state.ResumeTiming();
     }
 }

@@ -10,6 +10,9 @@ set(rules
     "host:addin/|setup/"
     "addin/encrypt:addin/core|addin/outtools|addin/translate|addin/wizard"
     "addin/translate:addin/core|addin/outtools|addin/encrypt|addin/wizard"
+    # The menu opens the manager and follows the tools configuration; the
+    # manager knows nothing of the menu.
+    "addin/outtools:addin/core|addin/encrypt|addin/translate|addin/wizard"
     # The wizard reads the build's profile and asks for the host's services.
     "addin/wizard:addin/core/Ls|addin/outtools|addin/encrypt|addin/translate"
 )

@@ -1,29 +1,28 @@
 #pragma once
 // The add-in's world in one process: the host's real services and main
 // window of the version the add-in was built for, a temporary registry, and
-// the configuration file beside the test program.
+// a tools file in a folder of the test's own.
 
 #include "addin/core/BuildProfile.h"
 #include "addin/core/LsToolsMenu.h"
+#include "addin/outtools/ToolsConfig.h"
 #include "host/HostServices.h"
 #include "host/MainWindow.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/NativeXml.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHive.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 class AddinFixture : public testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove(TLsToolMenu::ConfigFileName());
         BorlandIDEServices = Services->AsInterface();
         Window.SetKeymap(&Services->Keymap());
     }
@@ -31,19 +30,11 @@ protected:
         delete ToolMenu;
         ToolMenu = nullptr;
         BorlandIDEServices = nullptr;
-        std::filesystem::remove(TLsToolMenu::ConfigFileName());
     }
 
-    static void WriteConfig(const std::string& text) {
-        std::ofstream(TLsToolMenu::ConfigFileName(), std::ios::binary) << text;
-    }
-    static std::string ReadConfig() {
-        std::ifstream file(TLsToolMenu::ConfigFileName(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static bool ConfigExists() { return std::filesystem::exists(TLsToolMenu::ConfigFileName()); }
+    void WriteConfig(const std::string& text) const { TemporaryFolder::Put(ConfigFile, text); }
+    std::string ReadConfig() const { return TemporaryFolder::Contents(ConfigFile); }
+    bool ConfigExists() const { return std::filesystem::exists(ConfigFile); }
 
     // A configuration in the form the add-in writes, with these tool elements.
     static std::string Config(const std::string& tools) {
@@ -55,7 +46,7 @@ protected:
     // Loads the add-in as the library load and the entry point do.
     bool Start() {
         LsToolsMenu::Initialize();
-        return LsToolsMenu::InitWizard(Services->AsInterface());
+        return LsToolsMenu::InitWizard(Services->AsInterface(), ConfigFile);
     }
 
     // The add-in's menu as Qt shows it: captions, and shortcuts after a tab.
@@ -85,6 +76,8 @@ protected:
         return Lines({"加密工具", "-", "外壳工具设置", "Google翻译工具", "-", "关于"});
     }
 
+    TemporaryFolder Folder;
+    const std::string ConfigFile = Folder.File("OutToolsCfg.cfg");
     TempHive Hive;
     MessageBoxRecorder Recorder;
     TMainWindow Window{QStringLiteral("Host")};

@@ -1,4 +1,5 @@
 #include "addin/core/AddinFixture.h"
+#include "addin/outtools/ToolsConfig.h"
 #include "platform/vcl/Menus.h"
 #include "support/ToolProbe.h"
 
@@ -16,7 +17,7 @@ class ShortCutTest : public AddinFixture {
 protected:
     Entries ListEntries() const {
         Entries entries;
-        const TLsShortCutList& list = *ToolMenu->FShortCutList;
+        const TLsShortCutList& list = ToolMenu->ShortCuts();
         for (int i = 0; i < list.Count(); ++i) {
             entries.emplace_back(Menus::ShortCutToText(list.Items(i)->FShortCut),
                                  list.Items(i)->FPath);
@@ -52,39 +53,47 @@ std::string Tool(const std::string& name, const std::string& path, const std::st
            "\"/>";
 }
 
-// Tools /a and /b share Ctrl+A (only /a has an entry); /c has none.
-struct UpdateCase {
+// Tools /a and /b share Ctrl+A (only /a has an entry); /c has none. After
+// every change each key belongs to the first tool in file order that shows it.
+struct ChangeCase {
     const char* Name;
-    const char* Path;
-    const char* OldText;
-    const char* NewText;
+    TToolChange Change;
     Entries Expected;
 };
 
-TEST_F(ShortCutTest, UpdateShortCutChangesTheEntryOfThatToolOnly) {
-    const std::vector<UpdateCase> cases = {
+TEST_F(ShortCutTest, EveryChangeHandsEachKeyToTheFirstToolThatShowsIt) {
+    const std::vector<ChangeCase> cases = {
         {"none to a key another tool has",
-         "/c",
-         "",
-         "Ctrl+A",
-         {{"Ctrl+A", "/a"}, {"Ctrl+A", "/c"}}},
-        {"key to none", "/a", "Ctrl+A", "", {}},
-        {"key to key", "/a", "Ctrl+A", "Ctrl+B", {{"Ctrl+B", "/a"}}},
+         TToolChange::Modify(2, {"C", "/c", "Ctrl+A"}),
+         {{"Ctrl+A", "/a"}}},
+        {"key to none, handed to the next tool",
+         TToolChange::Modify(0, {"A", "/a", ""}),
+         {{"Ctrl+A", "/b"}}},
+        {"key to key",
+         TToolChange::Modify(0, {"A", "/a", "Ctrl+B"}),
+         {{"Ctrl+B", "/a"}, {"Ctrl+A", "/b"}}},
         {"shared key of the tool without entry",
-         "/b",
-         "Ctrl+A",
-         "Ctrl+B",
+         TToolChange::Modify(1, {"B", "/b", "Ctrl+B"}),
          {{"Ctrl+A", "/a"}, {"Ctrl+B", "/b"}}},
-        {"shared key to none", "/b", "Ctrl+A", "", {{"Ctrl+A", "/a"}}},
-        {"unchanged", "/a", "Ctrl+A", "ctrl+a", {{"Ctrl+A", "/a"}}},
-        {"text that does not convert", "/c", "", "Nonsense", {{"Ctrl+A", "/a"}}},
+        {"shared key to none", TToolChange::Modify(1, {"B", "/b", ""}), {{"Ctrl+A", "/a"}}},
+        {"same key written otherwise",
+         TToolChange::Modify(0, {"A", "/a", "ctrl+a"}),
+         {{"Ctrl+A", "/a"}}},
+        {"text that does not convert",
+         TToolChange::Modify(2, {"C", "/c", "Nonsense"}),
+         {{"Ctrl+A", "/a"}}},
+        {"owner deleted", TToolChange::Delete(0), {{"Ctrl+A", "/b"}}},
+        {"added with a taken key", TToolChange::Add({"D", "/d", "Ctrl+A"}), {{"Ctrl+A", "/a"}}},
+        {"added with a free key",
+         TToolChange::Add({"D", "/d", "Ctrl+D"}),
+         {{"Ctrl+A", "/a"}, {"Ctrl+D", "/d"}}},
     };
-    for (const UpdateCase& c : cases) {
+    for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteConfig(
             Config(Tool("A", "/a", "Ctrl+A") + Tool("B", "/b", "Ctrl+A") + Tool("C", "/c", "")));
         ASSERT_TRUE(Start());
-        ToolMenu->UpdateShortCut(c.Path, c.OldText, c.NewText);
+        ToolMenu->Tools().Apply(c.Change);
         EXPECT_EQ(ListEntries(), c.Expected);
         EXPECT_EQ(BoundKeys(), KeysOf(c.Expected));
         EXPECT_EQ(Services->Keymap().Bindings().size(), 1u);
@@ -92,25 +101,13 @@ TEST_F(ShortCutTest, UpdateShortCutChangesTheEntryOfThatToolOnly) {
     }
 }
 
-TEST_F(ShortCutTest, AddShortCutKeepsTheFirstEntryOfAKey) {
-    ASSERT_TRUE(Start());
-    ToolMenu->AddShortCut(Menus::TextToShortCut("Ctrl+A"), "/a");
-    ToolMenu->AddShortCut(Menus::TextToShortCut("Ctrl+A"), "/b");
-    ToolMenu->AddShortCut(0, "/c");
-    EXPECT_EQ(ListEntries(), (Entries{{"Ctrl+A", "/a"}}));
-    // The host sees entries only once the binding is registered again.
-    EXPECT_TRUE(BoundKeys().empty());
-    ToolMenu->RebindShortCuts();
-    EXPECT_EQ(BoundKeys(), std::vector<std::string>{"Ctrl+A"});
-}
-
 TEST_F(ShortCutTest, RegisteringTwiceRegistersOnce) {
     ASSERT_TRUE(Start());
-    ToolMenu->FShortCutList->RegisterBinding();
-    ToolMenu->FShortCutList->RegisterBinding();
+    ToolMenu->ShortCuts().RegisterBinding();
+    ToolMenu->ShortCuts().RegisterBinding();
     EXPECT_EQ(Services->Keymap().Bindings().size(), 1u);
-    ToolMenu->FShortCutList->UnregisterBinding();
-    ToolMenu->FShortCutList->UnregisterBinding();
+    ToolMenu->ShortCuts().UnregisterBinding();
+    ToolMenu->ShortCuts().UnregisterBinding();
     EXPECT_TRUE(Services->Keymap().Bindings().empty());
 }
 
@@ -137,7 +134,7 @@ private:
 TEST_F(ShortCutTest, AToolThatFailsToStartShowsItsErrorAndNothingLeavesTheLibrary) {
     WriteConfig(Config(Tool("A", "/a", "Ctrl+T")));
     ASSERT_TRUE(Start());
-    ToolMenu->FShortCutList->Items(0)->FOnClick = [](TObject*) { throw Exception("tool failed"); };
+    ToolMenu->ShortCuts().Items(0)->FOnClick = [](TObject*) { throw Exception("tool failed"); };
     const TKeymap::KeyEntry& entry = Services->Keymap().Keys().at(0);
     IPtr<IOTAKeyContext> context(new KeyContext(entry.Context));
     TKeyBindingResult result = krUnhandled;
@@ -159,10 +156,9 @@ TEST_F(ShortCutTest, AHotkeyPressedInTheEditorStartsTheToolAndIsConsumed) {
 
 TEST_F(ShortCutTest, AToolPathWithShellCharactersStartsAsOneFile) {
     ToolProbe tool("-n a b;$(touch pwned)'\"`x`.sh");
-    WriteConfig(Config(Tool("A", "", "")));
     ASSERT_TRUE(Start());
-    ToolMenu->FToolsItem->Items(0)->SetHint(tool.Path());
-    ToolMenu->FToolsItem->Items(0)->Click();
+    ToolMenu->Tools().Apply(TToolChange::Add({"A", tool.Path(), ""}));
+    ToolMenu->ToolsItem()->Items(0)->Click();
     EXPECT_EQ(tool.WaitForRun(), "run 0:");
     EXPECT_FALSE(std::filesystem::exists(tool.Folder() + "/pwned"));
     EXPECT_FALSE(std::filesystem::exists("pwned"));
@@ -185,7 +181,7 @@ TEST_F(ShortCutTest, UnloadRemovesTheBindingBeforeTheMenu) {
     BorlandIDEServices = services->AsInterface();
     WriteConfig(Config(Tool("A", "/a", "Ctrl+T")));
     LsToolsMenu::Initialize();
-    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface()));
+    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface(), ConfigFile));
     LsToolsMenu::Finalize();
     EXPECT_TRUE(services->MenuPresentAtRemoval);
     EXPECT_TRUE(services->Keymap().Bindings().empty());

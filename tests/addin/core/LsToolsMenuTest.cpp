@@ -30,7 +30,7 @@ QStringList HostMenus(const TMainWindow& window) {
 TEST_F(ToolMenuTest, NilServiceObjectGivesFalseAndNothingElse) {
     const QStringList before = HostMenus(Window);
     LsToolsMenu::Initialize();
-    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr));
+    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr, ConfigFile));
     EXPECT_EQ(HostMenus(Window), before);
     LsToolsMenu::Finalize();
     EXPECT_EQ(HostMenus(Window), before);
@@ -42,7 +42,7 @@ TEST_F(ToolMenuTest, StartWithoutConfigurationGivesTheFixedMenuAndWritesNothing)
     EXPECT_EQ(AddinMenuLines(), FixedMenu());
     EXPECT_FALSE(ConfigExists());
     EXPECT_TRUE(Services->Keymap().Bindings().empty());
-    EXPECT_EQ(ToolMenu->FXml->Root()->ReadAttributeString("ListViewStyleLarge"), "False");
+    EXPECT_NE(ToolMenu->Tools().Text().find("ListViewStyleLarge=\"False\""), std::string::npos);
     EXPECT_TRUE(Recorder.Errors.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(ToolMenuTest, EntryPointRegistersTheProjectWizardOnceTheMenuIsBuilt) {
 TEST_F(ToolMenuTest, NoWizardWithoutServicesAndStillOneWhenTheMenuFails) {
     WizardRegistrations registrations([] { return true; });
     LsToolsMenu::Initialize();
-    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr));
+    EXPECT_FALSE(LsToolsMenu::InitWizard(nullptr, ConfigFile));
     EXPECT_TRUE(registrations.Wizards.empty());
     LsToolsMenu::Finalize();
 
@@ -93,7 +93,7 @@ TEST_F(ToolMenuTest, RootWithoutToolsGivesTheFixedMenu) {
     WriteConfig(Config(""));
     ASSERT_TRUE(Start());
     EXPECT_EQ(AddinMenuLines(), FixedMenu());
-    EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    EXPECT_EQ(ToolMenu->ToolsItem(), nullptr);
     EXPECT_TRUE(Services->Keymap().Bindings().empty());
 }
 
@@ -117,13 +117,13 @@ TEST_F(ToolMenuTest, UnloadAfterTheHostShutDownTouchesNothingOfTheHost) {
     BorlandIDEServices = services->AsInterface();
     WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
     LsToolsMenu::Initialize();
-    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface()));
-    ASSERT_NE(ToolMenu->FToolsItem, nullptr);
+    ASSERT_TRUE(LsToolsMenu::InitWizard(services->AsInterface(), ConfigFile));
+    ASSERT_NE(ToolMenu->ToolsItem(), nullptr);
 
     // The host shuts down: its window, then its services.
     window.reset();
-    EXPECT_EQ(ToolMenu->FRootItem, nullptr);
-    EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    EXPECT_EQ(ToolMenu->RootItem(), nullptr);
+    EXPECT_EQ(ToolMenu->ToolsItem(), nullptr);
     BorlandIDEServices = nullptr;
     services = IPtr<THostServices>();
     LsToolsMenu::Finalize();
@@ -154,7 +154,7 @@ TEST_F(ToolMenuTest, ToolsFormASubmenuAtPositionOneWithTheirShortcutsShown) {
     expected.insert(9, QStringLiteral("  H\tCtrl+T"));
     EXPECT_EQ(AddinMenuLines(), expected);
 
-    TMenuItem* tools = ToolMenu->FToolsItem;
+    TMenuItem* tools = ToolMenu->ToolsItem();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->MenuIndex(), 1);
     for (int i = 0; i < tools->Count(); ++i) {
@@ -164,7 +164,7 @@ TEST_F(ToolMenuTest, ToolsFormASubmenuAtPositionOneWithTheirShortcutsShown) {
     EXPECT_EQ(tools->Items(5)->Hint(), "");
 
     // Only the first tool with a key gets an entry; one binding holds them.
-    const TLsShortCutList& list = *ToolMenu->FShortCutList;
+    const TLsShortCutList& list = ToolMenu->ShortCuts();
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Items(0)->FPath, "/t/a");
     EXPECT_EQ(list.Items(1)->FPath, "/t/g");
@@ -211,7 +211,7 @@ TEST_F(ToolMenuTest, EveryClickOfTheTranslatorEntryOpensAWindowOfItsOwn) {
     const std::string closed = refusing.Address() + "/";
     ScopedEnv address("LS_PROBE_ADDRESS", closed.c_str());
     ASSERT_TRUE(Start());
-    const TMenuItem* root = ToolMenu->FRootItem;
+    const TMenuItem* root = ToolMenu->RootItem();
     TMenuItem* entry = nullptr;
     for (int i = 0; i < root->Count(); ++i) {
         if (root->Items(i)->Caption() == "Google翻译工具") {
@@ -247,7 +247,7 @@ TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {
         EXPECT_FALSE(AddinMenuLines().contains(FromAnsi("D2007 ActiveX Control向导")));
         return;
     }
-    TMenuItem* entry = ToolMenu->FRootItem->Items(3);
+    TMenuItem* entry = ToolMenu->RootItem()->Items(3);
     ASSERT_EQ(entry->Caption(), "D2007 ActiveX Control向导");
     entry->Click();
     entry->Click();
@@ -264,19 +264,6 @@ TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {
     EXPECT_EQ(registry.ReadString("ActiveXWizard"), "True");
 }
 
-TEST_F(ToolMenuTest, SetLargeIconsSavesOnlyAChange) {
-    WriteConfig(Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
-    ASSERT_TRUE(Start());
-    ToolMenu->SetLargeIcons(false);
-    EXPECT_EQ(ReadConfig(), Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
-    ToolMenu->SetLargeIcons(true);
-    EXPECT_TRUE(ToolMenu->FLargeIcons);
-    EXPECT_EQ(ReadConfig(),
-              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-              "<OutToolsCfg ListViewStyleLarge=\"True\">"
-              "<OutTools ToolName=\"A\" ToolPath=\"/a\"/></OutToolsCfg>\n");
-}
-
 TEST_F(ToolMenuTest, ListStyleIsReadFromTheRoot) {
     struct Case {
         const char* Value;
@@ -286,8 +273,8 @@ TEST_F(ToolMenuTest, ListStyleIsReadFromTheRoot) {
                           Case{"False", false}}) {
         WriteConfig("<OutToolsCfg ListViewStyleLarge=\"" + std::string(c.Value) + "\"/>");
         LsToolsMenu::Initialize();
-        ASSERT_TRUE(LsToolsMenu::InitWizard(Services->AsInterface()));
-        EXPECT_EQ(ToolMenu->FLargeIcons, c.Large) << c.Value;
+        ASSERT_TRUE(LsToolsMenu::InitWizard(Services->AsInterface(), ConfigFile));
+        EXPECT_EQ(ToolMenu->Tools().LargeIcons(), c.Large) << c.Value;
         LsToolsMenu::Finalize();
     }
 }
@@ -301,7 +288,7 @@ TEST_F(ToolMenuTest, HostOfTheOtherVersionFailsCleanly) {
     BorlandIDEServices = otherHost->AsInterface();
     const QStringList before = HostMenus(Window);
     LsToolsMenu::Initialize();
-    EXPECT_FALSE(LsToolsMenu::InitWizard(otherHost->AsInterface()));
+    EXPECT_FALSE(LsToolsMenu::InitWizard(otherHost->AsInterface(), ConfigFile));
     LsToolsMenu::Finalize();
     EXPECT_EQ(HostMenus(Window), before);
     ASSERT_EQ(Recorder.Errors.size(), 1u);

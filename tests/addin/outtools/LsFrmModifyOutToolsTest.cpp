@@ -8,7 +8,6 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
 #include "platform/winapi/CodePage.h"
-#include "platform/xml/NativeXml.h"
 #include "support/DesignedControl.h"
 #include "support/MessageBoxRecorder.h"
 
@@ -31,12 +30,6 @@ constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers Alt = Qt::AltModifier;
-
-std::string Config(const std::string& tools) {
-    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-           "<OutToolsCfg ListViewStyleLarge=\"False\">" +
-           tools + "</OutToolsCfg>\n";
-}
 
 std::string Text(const QWidget* control) {
     return ToAnsi(control->property("text").toString());
@@ -87,18 +80,11 @@ protected:
         Application->SetTitle(FTitle);
     }
 
-    // The manager's way to add: the document for the duplicate check.
-    void AddMode(TFrmModifyOutTools& form) {
-        form.FAddMode = true;
-        form.FXml = &Xml;
-    }
-    // The manager's way to modify the first tool of the document.
+    // The manager's way to add: the configured tools for the duplicate check.
+    void AddMode(TFrmModifyOutTools& form) { form.BeginAdd(Configured); }
+    // The manager's way to modify a tool.
     void ModifyMode(const std::string& path, const std::string& name, const std::string& keyText) {
-        Form.FNode = Xml.Root()->Nodes(0);
-        Form.Button1->setEnabled(false);
-        Form.Label3->setText(FromAnsi(path));
-        Form.Edit1->setText(FromAnsi(name));
-        Form.HotKey1->SetHotKey(Menus::TextToShortCut(keyText));
+        Form.BeginModify({name, path, keyText});
     }
     void Pick(const std::string& path) {
         Picked = path;
@@ -109,7 +95,7 @@ protected:
     // The file the person picks in the file-open dialog; none: cancelled.
     std::optional<std::string> Picked;
     std::vector<OpenedDialog> Opened;
-    TNativeXml Xml{"OutToolsCfg"};
+    std::vector<TExternalTool> Configured;
     TFrmModifyOutTools Form;
 
 private:
@@ -162,8 +148,8 @@ TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
 
 TEST_F(FrmModifyOutToolsTest, StartsInModifyModeWithNothingChosen) {
     EXPECT_FALSE(Form.FAddMode);
-    EXPECT_EQ(Form.FXml, nullptr);
-    EXPECT_EQ(Form.FNode, nullptr);
+    EXPECT_EQ(Form.FConfigured, nullptr);
+    EXPECT_EQ(Form.Tool(), TExternalTool());
     EXPECT_EQ(Form.FShortCutText, "");
 }
 
@@ -247,7 +233,6 @@ TEST_F(FrmModifyOutToolsTest, OkWithoutFileSaysSoAndFocusesTheChooseButton) {
 }
 
 TEST_F(FrmModifyOutToolsTest, OkWithoutFileLeavesTheFocusWhenChoosingIsDisabled) {
-    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a"/>)"));
     ModifyMode("", "A", "");
     Show(Form);
     Click(Form.BtnOk);
@@ -260,26 +245,25 @@ TEST_F(FrmModifyOutToolsTest, OkWithoutFileLeavesTheFocusWhenChoosingIsDisabled)
 // ASCII letters; "癆" and "癮" differ only in the case of their trail byte.
 TEST_F(FrmModifyOutToolsTest, ConfiguredFileIsRefusedOncePerMatchingTool) {
     const struct {
-        std::string Tools;
+        std::vector<std::string> Paths;
         std::string Picked;
         std::size_t Messages;
     } cases[] = {
-        {R"(<OutTools ToolName="A" ToolPath=" /USR/bin/Tool.EXE "/>)", "/usr/bin/tool.exe", 1},
-        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool"/>)", " /usr/bin/TOOL\t", 1},
-        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool"/>)"
-         R"(<OutTools ToolName="B" ToolPath="/usr/bin/other"/>)"
-         R"(<OutTools ToolName="C" ToolPath="/usr/bin/Tool"/>)",
-         "/usr/bin/tool", 2},
-        {R"(<OutTools ToolName="A" ToolPath="/opt/工具/记事本"/>)", "/opt/工具/记事本", 1},
-        {R"(<OutTools ToolName="A" ToolPath="/opt/癮"/>)", "/opt/癆", 0},
-        {R"(<OutTools ToolName="A" ToolPath="/usr/bin/tool.exe"/>)", "/usr/bin/tool", 0},
-        {R"(<OutTools ToolName="A"/>)", "/usr/bin/tool", 0},
-        {"", "/usr/bin/tool", 0},
+        {{" /USR/bin/Tool.EXE "}, "/usr/bin/tool.exe", 1},
+        {{"/usr/bin/tool"}, " /usr/bin/TOOL\t", 1},
+        {{"/usr/bin/tool", "/usr/bin/other", "/usr/bin/Tool"}, "/usr/bin/tool", 2},
+        {{"/opt/工具/记事本"}, "/opt/工具/记事本", 1},
+        {{"/opt/癮"}, "/opt/癆", 0},
+        {{"/usr/bin/tool.exe"}, "/usr/bin/tool", 0},
+        {{""}, "/usr/bin/tool", 0},
+        {{}, "/usr/bin/tool", 0},
     };
     for (const auto& c : cases) {
         Recorder.Boxes.clear();
-        Xml.ReadFromString(Config(c.Tools));
-        const std::string before = Xml.WriteToString();
+        Configured.clear();
+        for (const std::string& path : c.Paths) {
+            Configured.push_back({"A", path, ""});
+        }
         TFrmModifyOutTools form;
         AddMode(form);
         Show(form);
@@ -295,12 +279,11 @@ TEST_F(FrmModifyOutToolsTest, ConfiguredFileIsRefusedOncePerMatchingTool) {
         }
         EXPECT_EQ(form.isVisible(), c.Messages > 0) << c.Picked;
         EXPECT_EQ(form.result(), c.Messages > 0 ? 0 : IDOK) << c.Picked;
-        EXPECT_EQ(Xml.WriteToString(), before) << "adding writes nothing";
     }
 }
 
-TEST_F(FrmModifyOutToolsTest, NewToolClosesWithOkAndLeavesTheResultsForTheManager) {
-    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/usr/bin/a"/>)"));
+TEST_F(FrmModifyOutToolsTest, NewToolClosesWithOkAndGivesTheTool) {
+    Configured = {{"A", "/usr/bin/a", ""}};
     AddMode(Form);
     Forms::SetShowModalHook([this](QDialog& dialog) {
         Show(dialog);
@@ -312,65 +295,43 @@ TEST_F(FrmModifyOutToolsTest, NewToolClosesWithOkAndLeavesTheResultsForTheManage
     });
     EXPECT_EQ(Forms::ShowModal(Form), IDOK);
     EXPECT_FALSE(Form.isVisible());
-    EXPECT_EQ(Text(Form.Edit1), "gvim");
-    EXPECT_EQ(Text(Form.Label3), "/usr/bin/gvim");
-    EXPECT_EQ(Form.FShortCutText, "Ctrl+Alt+G");
+    EXPECT_EQ(Form.Tool(), (TExternalTool{"gvim", "/usr/bin/gvim", "Ctrl+Alt+G"}));
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
 
-// Written in place, other attributes untouched; a missing one is appended.
-TEST_F(FrmModifyOutToolsTest, ModifyWritesNameAndHotkeyIntoTheToolsElement) {
-    const struct {
-        std::string Before;
-        std::string After;
-    } cases[] = {
-        {R"(<OutTools ToolName="Old" ToolPath="/t/old" ShortCut="Ctrl+T" Extra="x"/>)",
-         R"(<OutTools ToolName="New" ToolPath="/t/old" ShortCut="Shift+F5" Extra="x"/>)"},
-        {R"(<OutTools ToolPath="/t/old" ToolName="Old"/>)",
-         R"(<OutTools ToolPath="/t/old" ToolName="New" ShortCut="Shift+F5"/>)"},
-    };
-    for (const auto& c : cases) {
-        Xml.ReadFromString(Config(c.Before));
-        TFrmModifyOutTools form;
-        form.FNode = Xml.Root()->Nodes(0);
-        form.Button1->setEnabled(false);
-        form.Label3->setText(QStringLiteral("/t/old"));
-        form.Edit1->setText(QStringLiteral("Old"));
-        Show(form);
-        Click(form.Edit1);
-        TypeOver("New");
-        Click(form.HotKey1);
-        Press(Qt::Key_F5, Shift);
-        Click(form.BtnOk);
-        EXPECT_EQ(form.result(), IDOK);
-        EXPECT_EQ(Xml.WriteToString(), Config(c.After));
-    }
+// The file's path stays as the tool has it, blanks and all.
+TEST_F(FrmModifyOutToolsTest, ModifyGivesTheNewNameAndHotkeyWithTheSamePath) {
+    ModifyMode(" /t/old ", "Old", "Ctrl+T");
+    Show(Form);
+    EXPECT_FALSE(Form.Button1->isEnabled());
+    Click(Form.Edit1);
+    TypeOver("New");
+    Click(Form.HotKey1);
+    Press(Qt::Key_F5, Shift);
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.Tool(), (TExternalTool{"New", " /t/old ", "Shift+F5"}));
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
 
 TEST_F(FrmModifyOutToolsTest, ChangingOnlyTheNameKeepsTheHotkeyShown) {
-    Xml.ReadFromString(Config(R"(<OutTools ToolName="Old" ToolPath="/t/old" ShortCut="Ctrl+T"/>)"));
     ModifyMode("/t/old", "Old", "Ctrl+T");
     Show(Form);
     Click(Form.Edit1);
     TypeOver("New");
     Click(Form.BtnOk);
     EXPECT_EQ(Form.result(), IDOK);
-    EXPECT_EQ(Form.FShortCutText, "Ctrl+T");
-    EXPECT_EQ(Xml.WriteToString(),
-              Config(R"(<OutTools ToolName="New" ToolPath="/t/old" ShortCut="Ctrl+T"/>)"));
+    EXPECT_EQ(Form.Tool(), (TExternalTool{"New", "/t/old", "Ctrl+T"}));
 }
 
 TEST_F(FrmModifyOutToolsTest, ClearedHotkeyGivesEmptyText) {
-    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
     ModifyMode("/a", "A", "Ctrl+T");
     Show(Form);
     Click(Form.HotKey1);
     Press(Qt::Key_Backspace);
     Click(Form.BtnOk);
     EXPECT_EQ(Form.result(), IDOK);
-    EXPECT_EQ(Form.FShortCutText, "");
-    EXPECT_EQ(Xml.WriteToString(), Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut=""/>)"));
+    EXPECT_EQ(Form.Tool(), (TExternalTool{"A", "/a", ""}));
 }
 
 TEST_F(FrmModifyOutToolsTest, HotkeyFieldTakesCombinationsAndTabLeavesIt) {
@@ -392,9 +353,9 @@ TEST_F(FrmModifyOutToolsTest, HotkeyFieldTakesCombinationsAndTabLeavesIt) {
 }
 
 // The Cancel button, the close box and Esc, in add and in modify mode.
-TEST_F(FrmModifyOutToolsTest, CancelWritesNothing) {
-    const std::string config =
-        Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)");
+TEST_F(FrmModifyOutToolsTest, CancelGivesNoTool) {
+    const TExternalTool configured{"A", "/a", "Ctrl+T"};
+    Configured = {configured};
     const std::function<void(TFrmModifyOutTools&)> cancels[] = {
         [](TFrmModifyOutTools& form) { Click(form.BtnCancel); },
         [](TFrmModifyOutTools& form) { form.close(); },
@@ -405,13 +366,11 @@ TEST_F(FrmModifyOutToolsTest, CancelWritesNothing) {
     };
     for (const bool addMode : {true, false}) {
         for (const auto& cancel : cancels) {
-            Xml.ReadFromString(config);
             TFrmModifyOutTools form;
             if (addMode) {
                 AddMode(form);
             } else {
-                form.FNode = Xml.Root()->Nodes(0);
-                form.Label3->setText(QStringLiteral("/a"));
+                form.BeginModify(configured);
             }
             Show(form);
             Picked = "/a";
@@ -423,7 +382,7 @@ TEST_F(FrmModifyOutToolsTest, CancelWritesNothing) {
             cancel(form);
             EXPECT_FALSE(form.isVisible());
             EXPECT_EQ(form.result(), IDCANCEL);
-            EXPECT_EQ(Xml.WriteToString(), config);
+            EXPECT_EQ(form.Tool(), addMode ? TExternalTool() : configured);
         }
     }
     EXPECT_TRUE(Recorder.Boxes.empty());
@@ -463,14 +422,14 @@ TEST_F(FrmModifyOutToolsTest, WarningLineNamesWhoHasTheKeyAndOkStillAccepts) {
 }
 
 TEST_F(FrmModifyOutToolsTest, WarningLineShowsForAKeyFilledInBeforeShowing) {
-    Xml.ReadFromString(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="Ctrl+T"/>)"));
     ModifyMode("/a", "A", "Ctrl+T");
     Form.FindKeyOwner = [](TShortCut key) { return key == (scCtrl | 'T') ? "外壳工具“B”" : ""; };
     Show(Form);
     EXPECT_EQ(Text(Form.LabelKeyOwner), "快捷键已被外壳工具“B”使用");
 }
 
-TEST_F(FrmModifyOutToolsTest, ModifyWithoutElementShowsAnErrorAndStaysOpen) {
+TEST_F(FrmModifyOutToolsTest, AddWithoutTheConfiguredToolsShowsAnErrorAndStaysOpen) {
+    Form.FAddMode = true;
     Form.Label3->setText(QStringLiteral("/a"));
     Show(Form);
     Click(Form.BtnOk);
@@ -480,12 +439,9 @@ TEST_F(FrmModifyOutToolsTest, ModifyWithoutElementShowsAnErrorAndStaysOpen) {
 
 TEST(FrmModifyOutToolsWindow, ScreenshotInModifyModeWithAWarning) {
     TFrmModifyOutTools form;
-    form.Button1->setEnabled(false);
-    form.Label3->setText(
-        FromAnsi("/usr/share/applications/工具/很长的文件夹名称 with spaces/记事本"));
-    form.Edit1->setText(FromAnsi("记事本"));
+    form.BeginModify({"记事本", "/usr/share/applications/工具/很长的文件夹名称 with spaces/记事本",
+                      "Ctrl+Alt+T"});
     form.FindKeyOwner = [](TShortCut) { return std::string("外壳工具“计算器”"); };
-    form.HotKey1->SetHotKey(scCtrl | scAlt | 'T');
     form.show();
     QApplication::processEvents();
     const char* file = BuildProfile::kIdeVersion == IdeVersion::D2007

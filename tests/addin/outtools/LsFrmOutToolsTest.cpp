@@ -67,9 +67,9 @@ protected:
     }
 
     TMenuItem* AddinEntry(const char* caption) const {
-        for (int i = 0; i < ToolMenu->FRootItem->Count(); ++i) {
-            if (ToolMenu->FRootItem->Items(i)->Caption() == caption) {
-                return ToolMenu->FRootItem->Items(i);
+        for (int i = 0; i < ToolMenu->RootItem()->Count(); ++i) {
+            if (ToolMenu->RootItem()->Items(i)->Caption() == caption) {
+                return ToolMenu->RootItem()->Items(i);
             }
         }
         return nullptr;
@@ -206,7 +206,6 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T"}));
         EXPECT_EQ(Row(manager, 1), Texts({"B", "", ""}));
         EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", ""}));
-        EXPECT_EQ(manager.ListView1->Items(0)->Data(), ToolMenu->FXml->Root()->Nodes(0));
         // A file that is not there has no icon; the others keep their own.
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
         EXPECT_EQ(manager.ListView1->Items(2)->ImageIndex(), -1);
@@ -245,13 +244,13 @@ TEST_F(ManagerTest, AddingTheFirstToolMakesTheSubmenuSavesAndBindsItsKey) {
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("Probe", probe.Path(), "Ctrl+Alt+N")));
-    ASSERT_NE(ToolMenu->FToolsItem, nullptr);
-    EXPECT_EQ(ToolMenu->FToolsItem->MenuIndex(), 1);
+    ASSERT_NE(ToolMenu->ToolsItem(), nullptr);
+    EXPECT_EQ(ToolMenu->ToolsItem()->MenuIndex(), 1);
     EXPECT_EQ(ToolEntries(), Texts({"Probe\tCtrl+Alt+N"}));
 
     PressInEditor(Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(probe.WaitForRun(), "run 0:");
-    ToolMenu->FToolsItem->Items(0)->Action()->trigger();
+    ToolMenu->ToolsItem()->Items(0)->Action()->trigger();
     EXPECT_EQ(probe.WaitForRun(), "run 0:");
     EXPECT_TRUE(Recorder.Errors.empty());
 }
@@ -301,7 +300,7 @@ TEST_F(ManagerTest, CancelChangesNothingAnywhere) {
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(AddinMenuLines(), menu);
-    EXPECT_EQ(ToolMenu->FXml->Root()->Nodes(0)->ReadAttributeString("ToolName"), "A");
+    EXPECT_EQ(ToolMenu->Tools().Tools()[0].Name, "A");
 }
 
 // Tools /a and /b share Ctrl+T, /c has Ctrl+U. Deleting one tool saves at
@@ -325,9 +324,9 @@ TEST_F(ManagerTest, DeleteSavesAndTheOtherToolsKeepTheirEntriesAndKeys) {
     EXPECT_EQ(b.WaitForRun(), "run 0:");
     PressInEditor(Qt::Key_U, Qt::ControlModifier);
     EXPECT_EQ(c.WaitForRun(), "run 0:");
-    ToolMenu->FToolsItem->Items(0)->Action()->trigger();
+    ToolMenu->ToolsItem()->Items(0)->Action()->trigger();
     EXPECT_EQ(b.WaitForRun(), "run 0:");
-    ToolMenu->FToolsItem->Items(1)->Action()->trigger();
+    ToolMenu->ToolsItem()->Items(1)->Action()->trigger();
     EXPECT_EQ(c.WaitForRun(), "run 0:");
     EXPECT_EQ(a.WaitForRun(std::chrono::milliseconds(0)), "");
 
@@ -341,7 +340,7 @@ TEST_F(ManagerTest, DeleteSavesAndTheOtherToolsKeepTheirEntriesAndKeys) {
         Choose(manager, 0, manager.N2);
     });
     EXPECT_EQ(ReadConfig(), Config(""));
-    EXPECT_EQ(ToolMenu->FToolsItem, nullptr);
+    EXPECT_EQ(ToolMenu->ToolsItem(), nullptr);
     EXPECT_EQ(AddinMenuLines(), FixedMenu());
     EXPECT_FALSE(Services->Keymap().Binds(scCtrl | 'T'));
     EXPECT_FALSE(Services->Keymap().Binds(scCtrl | 'U'));
@@ -432,7 +431,7 @@ TEST_F(ManagerTest, OpeningTwiceWithTheIconViewStoredNeverRewritesTheFile) {
     WriteConfig(config);
     ASSERT_TRUE(Start());
     struct stat before {};
-    ::stat(TLsToolMenu::ConfigFileName().c_str(), &before);
+    ::stat(ConfigFile.c_str(), &before);
     for (int open = 0; open < 2; ++open) {
         WithManager([&](Manager& manager) {
             EXPECT_EQ(manager.ListView1->ViewStyle(), TViewStyle::vsIcon);
@@ -441,7 +440,7 @@ TEST_F(ManagerTest, OpeningTwiceWithTheIconViewStoredNeverRewritesTheFile) {
         });
     }
     struct stat after {};
-    ::stat(TLsToolMenu::ConfigFileName().c_str(), &after);
+    ::stat(ConfigFile.c_str(), &after);
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
@@ -497,8 +496,10 @@ TEST_F(ManagerTest, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
         // A full disk, also for root: the file cannot grow past a few bytes.
         const FileSizeLimit full(16);
         Choose(manager, 0, manager.N3);
+        EXPECT_EQ(Row(manager, 0), Texts({"A", probe.Path(), "Ctrl+T"}));
     });
     EXPECT_EQ(ReadConfig(), config);
+    EXPECT_EQ(ToolEntries(), Texts({"A\tCtrl+T"}));
     ASSERT_EQ(Recorder.Errors.size(), 1u);
     EXPECT_NE(Recorder.Errors[0].find("OutToolsCfg.cfg"), std::string::npos);
     // The binding did not follow the failed save.
