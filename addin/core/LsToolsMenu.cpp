@@ -67,7 +67,7 @@ void TLsToolMenu::BuildMenu(const std::string& configFileName) {
 
     AddEntry(FRootItem, "加密工具", &TLsToolMenu::ShowEncryptTool);
     FTools = std::make_unique<TToolsConfig>(configFileName);
-    FTools->OnChanged = [this](const TToolChange& change) { ToolsChanged(change); };
+    FTools->Subscribe([this](const TToolChange& change) { ToolsChanged(change); });
     LoadExternalTools();
     AddEntry(FRootItem, "-", nullptr);
     AddEntry(FRootItem, "外壳工具设置", &TLsToolMenu::ShowOutToolsManager);
@@ -81,8 +81,15 @@ void TLsToolMenu::BuildMenu(const std::string& configFileName) {
 
 void TLsToolMenu::LoadExternalTools() {
     FTools->Load();
+    ShowTools();
+}
+
+// The submenu and the keys anew, from the whole list.
+void TLsToolMenu::ShowTools() {
+    delete FToolsItem.data();
     const int count = static_cast<int>(FTools->Tools().size());
     if (count == 0) {
+        FShortCutList->Clear();
         return;
     }
     // Parented only once it is complete, so a half-built submenu never shows.
@@ -93,7 +100,7 @@ void TLsToolMenu::LoadExternalTools() {
     }
     BindToolKeys();
     FToolsItem = toolsItem.release();
-    FRootItem->Add(FToolsItem);
+    FRootItem->Insert(1, FToolsItem);
 }
 
 // Every entry shows its tool's key, also one that another tool owns.
@@ -129,24 +136,28 @@ void TLsToolMenu::RemoveToolEntry(int index) {
 }
 
 void TLsToolMenu::ToolsChanged(const TToolChange& change) {
-    if (FRootItem) {
-        switch (change.Kind) {
-            case TToolChange::TKind::Add:
-                AddToolEntry();
-                break;
-            case TToolChange::TKind::Modify: {
-                TMenuItem* entry = FToolsItem->Items(change.Index);
-                const TExternalTool& tool = FTools->Tools()[change.Index];
-                entry->SetCaption(tool.Name);
-                entry->SetShortCut(tool.Key());
-                break;
-            }
-            case TToolChange::TKind::Delete:
-                RemoveToolEntry(change.Index);
-                break;
-            case TToolChange::TKind::ViewStyle:
-                return;
+    if (!FRootItem) {
+        return;
+    }
+    switch (change.Kind) {
+        case TToolChange::TKind::Add:
+            AddToolEntry();
+            break;
+        case TToolChange::TKind::Modify: {
+            TMenuItem* entry = FToolsItem->Items(change.Index);
+            const TExternalTool& tool = FTools->Tools()[change.Index];
+            entry->SetCaption(tool.Name);
+            entry->SetShortCut(tool.Key());
+            break;
         }
+        case TToolChange::TKind::Delete:
+            RemoveToolEntry(change.Index);
+            break;
+        case TToolChange::TKind::Reload:
+            ShowTools();
+            return;
+        case TToolChange::TKind::ViewStyle:
+            return;
     }
     if (FTools->Tools().empty()) {
         // As if none had been loaded: no binding at all.

@@ -48,6 +48,7 @@ public:
 
 private:
     void LoadExternalTools();
+    void ShowTools();
     TMenuItem* AddEntry(TMenuItem* parent, const std::string& caption,
                         void (TLsToolMenu::*handler)(TObject*));
     TNotifyEvent RunToolHandler();

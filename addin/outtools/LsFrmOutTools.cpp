@@ -24,6 +24,7 @@ TFrmOutTools::TFrmOutTools(TToolsConfig& tools, QWidget* owner)
     : QDialog(owner),
       PopupMenu1(std::make_unique<TPopupMenu>()),
       FTools(tools),
+      FListening(tools.Subscribe([this](const TToolChange& change) { ToolsChanged(change); })),
       FIcons(std::make_unique<TShellIconCache>()) {
     CreateControls();
 }
@@ -31,6 +32,7 @@ TFrmOutTools::TFrmOutTools(TToolsConfig& tools, QWidget* owner)
 // The image lists and the popup go before the widgets, which may still
 // repaint while the dialog closes.
 TFrmOutTools::~TFrmOutTools() {
+    FTools.Unsubscribe(FListening);
     ListView1->SetLargeImages(nullptr);
     ListView1->SetSmallImages(nullptr);
     ListView1->SetPopupMenu(nullptr);
@@ -208,7 +210,6 @@ void TFrmOutTools::AddTool() {
         return;
     }
     FTools.Apply(TToolChange::Add(dialog.Tool()));
-    AddRow(FTools.Tools().back());
 }
 
 void TFrmOutTools::DeleteTool() {
@@ -217,7 +218,6 @@ void TFrmOutTools::DeleteTool() {
         return;
     }
     FTools.Apply(TToolChange::Delete(row->Index()));
-    ListView1->Delete(row);
 }
 
 void TFrmOutTools::ModifyTool() {
@@ -233,7 +233,30 @@ void TFrmOutTools::ModifyTool() {
         return;
     }
     FTools.Apply(TToolChange::Modify(index, dialog.Tool()));
-    const TExternalTool& tool = FTools.Tools()[index];
-    row->SetCaption(tool.Name);
-    row->SetSubItem(kShortCutColumn, tool.ShortCut);
+}
+
+void TFrmOutTools::ToolsChanged(const TToolChange& change) {
+    switch (change.Kind) {
+        case TToolChange::TKind::Add:
+            AddRow(FTools.Tools().back());
+            break;
+        case TToolChange::TKind::Modify: {
+            TListItem* row = ListView1->Items(change.Index);
+            const TExternalTool& tool = FTools.Tools()[change.Index];
+            row->SetCaption(tool.Name);
+            row->SetSubItem(kShortCutColumn, tool.ShortCut);
+            break;
+        }
+        case TToolChange::TKind::Delete:
+            ListView1->Delete(ListView1->Items(change.Index));
+            break;
+        case TToolChange::TKind::Reload:
+            while (ListView1->Count() > 0) {
+                ListView1->Delete(ListView1->Items(ListView1->Count() - 1));
+            }
+            LoadToolList();
+            break;
+        case TToolChange::TKind::ViewStyle:
+            break;
+    }
 }

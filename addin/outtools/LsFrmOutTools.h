@@ -21,6 +21,7 @@ class TShellIconCache;
 class TStatusBar;
 class TToolsConfig;
 struct TExternalTool;
+struct TToolChange;
 
 class TFrmOutTools : public QDialog {
     Q_OBJECT
@@ -79,7 +80,11 @@ private:
     // the edit dialog's warning names it; empty for nobody.
     std::string KeyOwner(TShortCut key, int self) const;
 
+    // The rows follow the configuration's saved changes.
+    void ToolsChanged(const TToolChange& change);
+
     TToolsConfig& FTools;
+    int FListening;
     // Desktop entries and type icons, looked up once for the window's life.
     std::unique_ptr<TShellIconCache> FIcons;
 };

@@ -21,6 +21,10 @@ TToolChange TToolChange::ViewStyle(bool largeIcons) {
     return {TKind::ViewStyle, -1, {}, largeIcons};
 }
 
+TToolChange TToolChange::Reload() {
+    return {TKind::Reload, -1, {}, false};
+}
+
 namespace {
 
 TXmlNode& ToolAt(TXmlNode& root, int index) {
@@ -45,6 +49,8 @@ void TToolChange::ApplyTo(TXmlNode& root) const {
             break;
         case TKind::ViewStyle:
             root.WriteAttributeBool("ListViewStyleLarge", LargeIcons);
+            break;
+        case TKind::Reload:
             break;
     }
 }

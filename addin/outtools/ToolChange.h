@@ -7,7 +7,8 @@
 class TXmlNode;
 
 struct TToolChange {
-    enum class TKind { Add, Modify, Delete, ViewStyle };
+    // Reload: another program changed the file, and the list was read anew.
+    enum class TKind { Add, Modify, Delete, ViewStyle, Reload };
 
     TKind Kind = TKind::Add;
     // Modify, Delete: the tool's place in file order.
@@ -21,6 +22,7 @@ struct TToolChange {
     static TToolChange Modify(int index, TExternalTool tool);
     static TToolChange Delete(int index);
     static TToolChange ViewStyle(bool largeIcons);
+    static TToolChange Reload();
 
     // Changes the root element of the tools document; raises when the index
     // names no tool.

@@ -1,15 +1,37 @@
 #include "addin/outtools/ToolsConfig.h"
 
+#include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/WriterLock.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/NativeXml.h"
 
-#include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr const char* kRootName = "OutToolsCfg";
 constexpr const char* kLargeIcons = "ListViewStyleLarge";
+
+// Where the tool at `index` of the list as it was stands in `now`: the same
+// place when the path there is still its own, else the first place with it.
+std::optional<int> PlaceNow(const std::vector<TExternalTool>& before, int index,
+                            const std::vector<TExternalTool>& now) {
+    if (index < 0 || index >= static_cast<int>(before.size())) {
+        return index;
+    }
+    const std::string& path = before[index].Path;
+    if (index < static_cast<int>(now.size()) && now[index].Path == path) {
+        return index;
+    }
+    for (int i = 0; i < static_cast<int>(now.size()); ++i) {
+        if (now[i].Path == path) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -22,25 +44,48 @@ void TToolsConfig::Load() {
     FXml = std::make_unique<TNativeXml>(kRootName);
     FTools.clear();
     FLargeIcons = false;
-    if (!std::filesystem::exists(CodePage::AnsiToUtf8(FFileName))) {
+    ReadFile();
+}
+
+void TToolsConfig::ReadFile() {
+    // Taken before reading: a version written meanwhile is read again later.
+    const FileStamp stamp = FileStamp::Of(CodePage::AnsiToUtf8(FFileName));
+    auto xml = std::make_unique<TNativeXml>(kRootName);
+    if (!stamp.Exists) {
         // So the first save writes the style.
-        FXml->Root()->WriteAttributeBool(kLargeIcons, false);
-        return;
+        xml->Root()->WriteAttributeBool(kLargeIcons, false);
+    } else {
+        xml->LoadFromFile(FFileName);
     }
-    FXml->LoadFromFile(FFileName);
-    const TXmlNode& root = *FXml->Root();
-    FLargeIcons = root.ReadAttributeBool(kLargeIcons, false);
-    FTools.reserve(root.NodeCount());
+    const TXmlNode& root = *xml->Root();
+    std::vector<TExternalTool> tools;
+    tools.reserve(root.NodeCount());
     for (int i = 0; i < root.NodeCount(); ++i) {
-        FTools.push_back(TExternalTool::ReadFrom(*root.Nodes(i)));
+        tools.push_back(TExternalTool::ReadFrom(*root.Nodes(i)));
     }
+    FXml = std::move(xml);
+    FTools = std::move(tools);
+    FLargeIcons = FXml->Root()->ReadAttributeBool(kLargeIcons, false);
+    FStamp = stamp;
 }
 
 std::string TToolsConfig::Text() const {
     return FXml->WriteToString();
 }
 
-void TToolsConfig::Apply(const TToolChange& change) {
+void TToolsConfig::Apply(const TToolChange& requested) {
+    const std::string path = CodePage::AnsiToUtf8(FFileName);
+    // Without a lock file the folder is not writable, and the save below
+    // says so in its own words.
+    std::optional<WriterLock> lock;
+    try {
+        lock.emplace(path);
+    } catch (const EAtomicFileError&) {
+    }
+    TToolChange change = requested;
+    if (FileStamp::Of(path) != FStamp && !Merge(change)) {
+        return;
+    }
     if (change.Kind == TToolChange::TKind::ViewStyle && change.LargeIcons == FLargeIcons) {
         return;
     }
@@ -52,10 +97,28 @@ void TToolsConfig::Apply(const TToolChange& change) {
         FXml->ReadFromString(saved);
         throw;
     }
+    FStamp = FileStamp::Of(path);
     Follow(change);
-    if (OnChanged) {
-        OnChanged(change);
+    Tell(change);
+}
+
+bool TToolsConfig::Merge(TToolChange& change) {
+    const std::vector<TExternalTool> before = FTools;
+    ReadFile();
+    Tell(TToolChange::Reload());
+    if (change.Kind != TToolChange::TKind::Modify && change.Kind != TToolChange::TKind::Delete) {
+        return true;
     }
+    const std::optional<int> place = PlaceNow(before, change.Index, FTools);
+    if (place) {
+        change.Index = *place;
+        return true;
+    }
+    if (change.Kind == TToolChange::TKind::Delete) {
+        return false;
+    }
+    throw Exception(SysUtils::Format("The tool \"%s\" is no longer in \"%s\"",
+                                     before[change.Index].Name.c_str(), FFileName.c_str()));
 }
 
 void TToolsConfig::Follow(const TToolChange& change) {
@@ -73,5 +136,24 @@ void TToolsConfig::Follow(const TToolChange& change) {
         case TToolChange::TKind::ViewStyle:
             FLargeIcons = change.LargeIcons;
             break;
+        case TToolChange::TKind::Reload:
+            break;
+    }
+}
+
+int TToolsConfig::Subscribe(TListener listener) {
+    FListeners.emplace(FNextToken, std::move(listener));
+    return FNextToken++;
+}
+
+void TToolsConfig::Unsubscribe(int token) {
+    FListeners.erase(token);
+}
+
+// A copy: a listener may unsubscribe while it is told.
+void TToolsConfig::Tell(const TToolChange& change) const {
+    const auto listeners = FListeners;
+    for (const auto& [token, listener] : listeners) {
+        listener(change);
     }
 }

@@ -1,12 +1,16 @@
 #pragma once
 // The external tools and the manager's view style, kept in the tools file.
 // Every change is saved first; only a saved change reaches the list and the
-// listener, so after a failed save everything still says what the file says.
+// listeners, so after a failed save everything still says what the file says.
+// Writers of the file take turns: a change made while another program (the
+// other IDE's host) changed the file is applied to what that program wrote.
 
 #include "addin/outtools/ExternalTool.h"
 #include "addin/outtools/ToolChange.h"
+#include "platform/rtl/FileStamp.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +19,8 @@ class TNativeXml;
 
 class TToolsConfig {
 public:
+    using TListener = std::function<void(const TToolChange&)>;
+
     explicit TToolsConfig(std::string fileName);
     ~TToolsConfig();
     TToolsConfig(const TToolsConfig&) = delete;
@@ -34,18 +40,32 @@ public:
     std::string Text() const;
 
     // Saves the document with the change and then follows it; a view style
-    // that is already the stored one saves nothing. Raises when the save
+    // that is already the stored one saves nothing. When another program
+    // changed the file since it was read, the listeners first hear Reload and
+    // the change goes to its tool (found by its path) in the file as it is;
+    // deleting a tool that is gone saves nothing. Raises when the save
     // fails, and nothing changes.
     void Apply(const TToolChange& change);
 
-    // Told of each change once it is saved and the list follows it.
-    std::function<void(const TToolChange&)> OnChanged;
+    // Each listener hears each saved change once the list follows it; the
+    // token unsubscribes it.
+    int Subscribe(TListener listener);
+    void Unsubscribe(int token);
 
 private:
+    void ReadFile();
+    // Reads what another writer left and finds the change's tool in it;
+    // false when nothing is left to change.
+    bool Merge(TToolChange& change);
     void Follow(const TToolChange& change);
+    void Tell(const TToolChange& change) const;
 
     std::string FFileName;
     std::unique_ptr<TNativeXml> FXml;
     std::vector<TExternalTool> FTools;
     bool FLargeIcons = false;
+    // The version of the file the list says.
+    FileStamp FStamp;
+    std::map<int, TListener> FListeners;
+    int FNextToken = 0;
 };

@@ -4,6 +4,10 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -16,6 +20,26 @@ namespace {
 [[noreturn]] void RaiseCreateError(const std::string& fileName, int error) {
     throw EFCreateError(
         SysUtils::Format("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(error)));
+}
+
+[[noreturn]] void RaiseFolderError(const std::string& fileName, int error) {
+    const std::string folder = fileName.substr(0, fileName.rfind('/') + 1);
+    throw EFCreateError(
+        SysUtils::Format("Cannot create a file in the folder \"%s\" to save \"%s\". %s",
+                         folder.c_str(), fileName.c_str(), std::strerror(error)));
+}
+
+// A file without write permission is the user's protection: it is not
+// replaced, also not by root, whom the permission bits do not stop.
+bool ReadOnly(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return true;
+    }
+    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
 }
 
 }  // namespace
@@ -31,10 +55,19 @@ std::string Read(const std::string& fileName) {
 }
 
 void Replace(const std::string& fileName, std::string_view bytes) {
+    const std::string path = CodePage::AnsiToUtf8(fileName);
+    if (ReadOnly(path)) {
+        throw EFCreateError(
+            SysUtils::Format("Cannot create file \"%s\". The file is read-only", fileName.c_str()));
+    }
     try {
         // Created with the usual permissions: the umask applies.
-        AtomicFile::Write(CodePage::AnsiToUtf8(fileName), bytes, 0666);
+        AtomicFile::Write(path, bytes, 0666);
     } catch (const EAtomicFileError& error) {
+        // The new version is made beside the file: its folder decides.
+        if (error.FailedStep() == AtomicFile::Step::Create) {
+            RaiseFolderError(fileName, error.Error());
+        }
         RaiseCreateError(fileName, error.Error());
     }
 }

@@ -278,6 +278,23 @@ TEST_F(ManagerTest, ModifyingChangesElementFileRowMenuEntryAndKey) {
     EXPECT_EQ(probe.WaitForRun(std::chrono::milliseconds(0)), "");
 }
 
+// X and Y both show F5, which X has. Once X takes F7, F5 starts Y at once.
+TEST_F(ManagerTest, ModifyHandsAFreedKeyToTheNextToolThatShowsIt) {
+    ToolProbe x("x.sh");
+    ToolProbe y("y.sh");
+    WriteConfig(Config(Tool("X", x.Path(), "F5") + Tool("Y", y.Path(), "F5")));
+    ASSERT_TRUE(Start());
+    ThenDialog([&](Dialog& dialog) {
+        return Fill(dialog, "", {}, std::pair{Qt::Key_F7, Qt::NoModifier});
+    });
+    WithManager([&](Manager& manager) { Choose(manager, 0, manager.N3); });
+    EXPECT_EQ(ToolEntries(), Texts({"X\tF7", "Y\tF5"}));
+    PressInEditor(Qt::Key_F5, Qt::NoModifier);
+    EXPECT_EQ(y.WaitForRun(), "run 0:");
+    PressInEditor(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_EQ(x.WaitForRun(), "run 0:");
+}
+
 TEST_F(ManagerTest, CancelChangesNothingAnywhere) {
     const std::string config = Config(Tool("A", "/bin/sh", "Ctrl+T"));
     WriteConfig(config);

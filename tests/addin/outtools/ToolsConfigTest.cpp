@@ -9,7 +9,11 @@
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -123,10 +127,10 @@ TEST_F(ToolsConfigTest, ASavedChangeReachesTheListAndTheListener) {
     Tools.Load();
     std::vector<TToolChange::TKind> heard;
     std::vector<std::string> onDisk;
-    Tools.OnChanged = [&](const TToolChange& change) {
+    Tools.Subscribe([&](const TToolChange& change) {
         heard.push_back(change.Kind);
         onDisk.push_back(Saved());
-    };
+    });
     Tools.Apply(TToolChange::Add({"A", "/a", "Ctrl+A"}));
     Tools.Apply(TToolChange::Add({"B", "/b", ""}));
     Tools.Apply(TToolChange::Modify(0, {"A2", "/x", "F5"}));
@@ -145,7 +149,7 @@ TEST_F(ToolsConfigTest, ASavedChangeReachesTheListAndTheListener) {
 TEST_F(ToolsConfigTest, TheStoredViewStyleSavesNothing) {
     Tools.Load();
     int heard = 0;
-    Tools.OnChanged = [&heard](const TToolChange&) { ++heard; };
+    Tools.Subscribe([&heard](const TToolChange&) { ++heard; });
     Tools.Apply(TToolChange::ViewStyle(false));
     EXPECT_FALSE(std::filesystem::exists(File));
     EXPECT_EQ(heard, 0);
@@ -161,7 +165,7 @@ TEST_F(ToolsConfigTest, AFailedSaveChangesNothing) {
         Write(config);
         Tools.Load();
         bool heard = false;
-        Tools.OnChanged = [&heard](const TToolChange&) { heard = true; };
+        const int token = Tools.Subscribe([&heard](const TToolChange&) { heard = true; });
         {
             const FileSizeLimit full(16);
             EXPECT_THROW(Tools.Apply(change), Exception);
@@ -171,7 +175,119 @@ TEST_F(ToolsConfigTest, AFailedSaveChangesNothing) {
         EXPECT_EQ(Tools.Tools(), (std::vector<TExternalTool>{{"A", "/a", "F5"}}));
         EXPECT_FALSE(Tools.LargeIcons());
         EXPECT_FALSE(heard);
+        Tools.Unsubscribe(token);
     }
+}
+
+// Another host on the same file: `change` applied by a configuration of
+// its own, loaded when this one was, in a process of its own.
+void InOtherProcess(const std::string& file, const std::function<void(TToolsConfig&)>& change,
+                    TToolsConfig& loadedTogether) {
+    TToolsConfig other(file);
+    other.Load();
+    loadedTogether.Load();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        change(other);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(ToolsConfigTest, AChangeAfterAnotherHostsSaveKeepsWhatItSaved) {
+    const std::vector<TExternalTool> a_b = {{"A", "/a", "F5"}, {"B", "/b", "F6"}};
+    const struct {
+        const char* Name;
+        std::function<void(TToolsConfig&)> Other;
+        TToolChange Ours;
+        std::vector<TExternalTool> After;
+    } cases[] = {
+        {"both add",
+         [](TToolsConfig& other) {
+             other.Apply(TToolChange::Add({"C", "/c", ""}));
+         },
+         TToolChange::Add({"D", "/d", ""}),
+         {a_b[0], a_b[1], {"C", "/c", ""}, {"D", "/d", ""}}},
+        {"ours modifies a tool the other moved up",
+         [](TToolsConfig& other) { other.Apply(TToolChange::Delete(0)); },
+         TToolChange::Modify(1, {"B2", "/b", "F7"}),
+         {{"B2", "/b", "F7"}}},
+        {"both delete the same tool",
+         [](TToolsConfig& other) { other.Apply(TToolChange::Delete(0)); },
+         TToolChange::Delete(0),
+         {a_b[1]}},
+        {"ours switches the view",
+         [](TToolsConfig& other) {
+             other.Apply(TToolChange::Add({"C", "/c", ""}));
+         },
+         TToolChange::ViewStyle(true),
+         {a_b[0], a_b[1], {"C", "/c", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)"
+                     R"(<OutTools ToolName="B" ToolPath="/b" ShortCut="F6"/>)"));
+        InOtherProcess(File, c.Other, Tools);
+        std::vector<TToolChange::TKind> heard;
+        const int token =
+            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change.Kind); });
+        Tools.Apply(c.Ours);
+        Tools.Unsubscribe(token);
+        EXPECT_EQ(Tools.Tools(), c.After);
+        TToolsConfig reread(File);
+        reread.Load();
+        EXPECT_EQ(reread.Tools(), c.After);
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(heard.front(), TToolChange::TKind::Reload);
+    }
+}
+
+TEST_F(ToolsConfigTest, ModifyingAToolAnotherHostDeletedFailsAndKeepsItsFile) {
+    Write(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)"));
+    InOtherProcess(
+        File, [](TToolsConfig& other) { other.Apply(TToolChange::Delete(0)); }, Tools);
+    const std::string saved = Saved();
+    EXPECT_THROW(Tools.Apply(TToolChange::Modify(0, {"A2", "/a", ""})), Exception);
+    EXPECT_EQ(Saved(), saved);
+    EXPECT_TRUE(Tools.Tools().empty());
+}
+
+// Hosts that add at the same moment take turns: no tool is lost.
+TEST_F(ToolsConfigTest, WritersAddingAtOnceLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kToolsEach = 25;
+    Tools.Load();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            TToolsConfig mine(File);
+            mine.Load();
+            char go = 0;
+            (void)::read(ready[0], &go, 1);
+            for (int i = 0; i < kToolsEach; ++i) {
+                const std::string path = "/w" + std::to_string(writer) + "/" + std::to_string(i);
+                mine.Apply(TToolChange::Add({"T", path, ""}));
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    const std::string go(kWriters, 'g');
+    ASSERT_EQ(::write(ready[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    Tools.Load();
+    EXPECT_EQ(Tools.Tools().size(), static_cast<std::size_t>(kWriters * kToolsEach));
 }
 
 }  // namespace

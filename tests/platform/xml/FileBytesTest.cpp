@@ -19,8 +19,12 @@ struct ToolsFileSaver {
         FileBytes::Replace(path, marker);
     }
     static std::string Load(const std::string& path) { return FileBytes::Read(path); }
+    // The file may be writable; its folder is named, where the new version
+    // could not be made.
     static testing::Matcher<std::string> CreateFailure(const std::string& path, int error) {
-        return testing::Eq("Cannot create file \"" + path + "\". " + std::strerror(error));
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        return testing::Eq("Cannot create a file in the folder \"" + folder + "\" to save \"" +
+                           path + "\". " + std::strerror(error));
     }
 };
 
@@ -82,10 +86,27 @@ TEST(FileBytesTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
 }
 
 // A folder "folder" holding "inside", and a file "plain", both holding "kept".
+// A file without write permission stays, for root too.
+TEST(FileBytesTest, AReadOnlyFileIsNotReplaced) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("OutToolsCfg.cfg");
+    TemporaryFolder::Put(file, "old");
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                          std::filesystem::perms::others_read;
+    std::filesystem::permissions(file, readOnly);
+    EXPECT_EQ("Cannot create file \"" + file + "\". The file is read-only",
+              RaisedMessage<EFCreateError>([&] { FileBytes::Replace(file, "new"); }));
+    EXPECT_EQ("old", TemporaryFolder::Contents(file));
+    EXPECT_EQ(readOnly, std::filesystem::status(file).permissions());
+    EXPECT_EQ(1u, EntriesIn(folder.Path()));
+}
+
 struct FileErrorCase {
     std::string Name;
     std::string Target;
     int Error;
+    // Where the new version could not even be made, the folder is named.
+    bool InFolder;
 };
 
 // Test names in CTest show the case, not its bytes.
@@ -104,6 +125,14 @@ protected:
     std::string Reason(const char* start) const {
         return start + ("\"" + Target + "\". ") + std::strerror(GetParam().Error);
     }
+    std::string CreateReason() const {
+        if (!GetParam().InFolder) {
+            return Reason("Cannot create file ");
+        }
+        const std::string folder = Target.substr(0, Target.rfind('/') + 1);
+        return "Cannot create a file in the folder \"" + folder + "\" to save \"" + Target +
+               "\". " + std::strerror(GetParam().Error);
+    }
 
     void ExpectNothingChanged() const {
         EXPECT_EQ("kept", TemporaryFolder::Contents(Folder.Path() / "folder" / "inside"));
@@ -119,15 +148,16 @@ protected:
 using UnwritableTest = FileErrorTest;
 
 TEST_P(UnwritableTest, ReplaceRaisesTheSystemsReasonAndChangesNothing) {
-    EXPECT_EQ(Reason("Cannot create file "),
+    EXPECT_EQ(CreateReason(),
               RaisedMessage<EFCreateError>([&] { FileBytes::Replace(Target, "new"); }));
     ExpectNothingChanged();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, UnwritableTest,
-                         testing::Values(FileErrorCase{"AFolder", "folder", EISDIR},
-                                         FileErrorCase{"InAMissingFolder", "missing/x.cfg", ENOENT},
-                                         FileErrorCase{"BelowAFile", "plain/x.cfg", ENOTDIR}),
+                         testing::Values(FileErrorCase{"AFolder", "folder", EISDIR, false},
+                                         FileErrorCase{"InAMissingFolder", "missing/x.cfg", ENOENT,
+                                                       true},
+                                         FileErrorCase{"BelowAFile", "plain/x.cfg", ENOTDIR, true}),
                          [](const auto& info) { return info.param.Name; });
 
 using UnreadableTest = FileErrorTest;
