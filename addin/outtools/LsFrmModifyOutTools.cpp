@@ -36,6 +36,18 @@ std::string ComparablePath(const std::string& path) {
     return AnsiText::LowerAscii(SysUtils::Trim(path));
 }
 
+// A key without Ctrl or Alt that puts a character into the code editor:
+// as a tool's hotkey it no longer types there.
+bool TypesText(TShortCut key) {
+    if ((key & (scCtrl | scAlt)) != 0) {
+        return false;
+    }
+    const unsigned code = key & 0xFF;
+    return code == 0x20 || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
+           (code >= 0x60 && code <= 0x6F) || (code >= 0xBA && code <= 0xC0) ||
+           (code >= 0xDB && code <= 0xDF);
+}
+
 // Labels size themselves to their text, one line of Tahoma 8 point.
 QLabel* PlaceLineLabel(QWidget* parent, const char* name, const char* text, int left, int top,
                        int width) {
@@ -108,6 +120,15 @@ void TFrmModifyOutTools::ChooseFile() {
     if (!dialog.Execute() || dialog.FileName().empty()) {
         return;
     }
+    // The tools file holds GBK paths: such a tool could never start.
+    if (!dialog.FileNameIsExact()) {
+        MessageBoxA(this,
+                    ("文件路径中有GBK无法表示的字符，外壳工具无法启动它：\r\n" + dialog.FileName() +
+                     "\r\n请重命名文件或文件夹后再选择。")
+                        .c_str(),
+                    "消息", MB_OK | MB_ICONWARNING);
+        return;
+    }
     Label3->setText(FromAnsi(dialog.FileName()));
     Edit1->setText(FromAnsi(ExtractFileName(dialog.FileName())));
 }
@@ -168,13 +189,16 @@ bool TFrmModifyOutTools::SayIfConfigured() {
 
 void TFrmModifyOutTools::ShowKeyOwner() {
     const TShortCut key = HotKey1->HotKey();
-    const std::string owner = key != 0 && FindKeyOwner ? FindKeyOwner(key) : std::string();
-    if (owner.empty()) {
-        LabelKeyOwner->clear();
-        LabelKeyOwner->setToolTip(QString());
-        return;
+    std::string warning;
+    if (const std::string owner = key != 0 && FindKeyOwner ? FindKeyOwner(key) : std::string();
+        !owner.empty()) {
+        warning = "快捷键已被" + owner + "使用";
     }
-    const QString text = FromAnsi("快捷键已被" + owner + "使用");
+    if (TypesText(key)) {
+        warning += (warning.empty() ? "“" : "；“") + Menus::ShortCutToText(key) +
+                   "”将不再能在编辑器中输入";
+    }
+    const QString text = FromAnsi(warning);
     LabelKeyOwner->setText(
         LabelKeyOwner->fontMetrics().elidedText(text, Qt::ElideMiddle, LabelKeyOwner->width()));
     LabelKeyOwner->setToolTip(text);

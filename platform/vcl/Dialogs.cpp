@@ -100,9 +100,23 @@ bool TOpenDialog::ShowFileDialog(bool save) {
     if (files.isEmpty()) {
         return false;
     }
-    FFileName = ToAnsi(files.first());
+    SetFileSystemName(files.first().toStdString());
     FFilterIndex = filter->Choice() + 1;
     return true;
+}
+
+void TOpenDialog::SetFileName(std::string fileName) {
+    FFileSystemName = CodePage::AnsiToUtf8(fileName);
+    FFileName = std::move(fileName);
+}
+
+void TOpenDialog::SetFileSystemName(std::string utf8) {
+    FFileName = CodePage::Utf8ToAnsi(utf8);
+    FFileSystemName = std::move(utf8);
+}
+
+bool TOpenDialog::FileNameIsExact() const {
+    return CodePage::AnsiToUtf8(FFileName) == FFileSystemName;
 }
 
 namespace Dialogs {

@@ -26,7 +26,14 @@ public:
     void SetFilterIndex(int index) { FFilterIndex = index; }
     // Full ANSI path of the chosen file; one set beforehand is offered.
     const std::string& FileName() const { return FFileName; }
-    void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
+    void SetFileName(std::string fileName);
+    // The chosen file as the file system names it (UTF-8); FileName is its
+    // ANSI form, with "?" for each character GBK lacks.
+    const std::string& FileSystemName() const { return FFileSystemName; }
+    void SetFileSystemName(std::string utf8);
+    // False when GBK lacks a character of the name, so FileName names no
+    // file, or another one.
+    bool FileNameIsExact() const;
 
     // True when the user chose a file.
     virtual bool Execute();
@@ -40,6 +47,7 @@ private:
     std::string FFilter;
     int FFilterIndex = 1;
     std::string FFileName;
+    std::string FFileSystemName;
 };
 
 // Names a file to save; asks before replacing one.

@@ -421,6 +421,55 @@ TEST_F(FrmModifyOutToolsTest, WarningLineNamesWhoHasTheKeyAndOkStillAccepts) {
     EXPECT_EQ(std::count(asked.begin(), asked.end(), TShortCut(0)), 0) << "no key, no question";
 }
 
+// Accepted, but a key that types in the editor says that it no longer will.
+TEST_F(FrmModifyOutToolsTest, WarningLineSaysABareKeyNoLongerTypes) {
+    Form.FindKeyOwner = [](TShortCut key) { return key == 'B' ? "外壳工具“记事本”" : ""; };
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Warning;
+    } cases[] = {
+        {Qt::Key_A, None, "“A”将不再能在编辑器中输入"},
+        {Qt::Key_A, Shift, "“Shift+A”将不再能在编辑器中输入"},
+        {Qt::Key_7, None, "“7”将不再能在编辑器中输入"},
+        {Qt::Key_Space, None, "“Space”将不再能在编辑器中输入"},
+        {Qt::Key_B, None, "快捷键已被外壳工具“记事本”使用；“B”将不再能在编辑器中输入"},
+        {Qt::Key_A, Ctrl, ""},
+        {Qt::Key_A, Alt, ""},
+        {Qt::Key_F5, None, ""},
+    };
+    Show(Form);
+    Click(Form.HotKey1);
+    for (const auto& c : cases) {
+        Press(c.Key, c.Modifiers);
+        EXPECT_EQ(ToAnsi(Form.LabelKeyOwner->toolTip()), c.Warning) << c.Warning;
+    }
+    Press(Qt::Key_Z);
+    Pick("/usr/bin/gvim");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.Tool().ShortCut, "Z");
+}
+
+// Paths are GBK in the tools file: a file whose name GBK cannot hold is
+// refused at once, and the dialog stays as it was.
+TEST_F(FrmModifyOutToolsTest, AFileWhosePathGbkLacksIsRefused) {
+    AddMode(Form);
+    Show(Form);
+    Dialogs::SetOpenDialogHook([](TOpenDialog& dialog) {
+        dialog.SetFileSystemName("/opt/\xED\x95\x9C\xEA\xB8\x80tool");
+        return true;
+    });
+    Click(Form.Button1);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(Recorder.Boxes[0].Owner, &Form);
+    EXPECT_EQ(Recorder.Boxes[0].Text.find("文件路径中有GBK无法表示的字符"), 0u);
+    EXPECT_NE(Recorder.Boxes[0].Text.find("/opt/??tool"), std::string::npos);
+    EXPECT_EQ(Text(Form.Label3), "");
+    EXPECT_EQ(Text(Form.Edit1), "");
+    EXPECT_TRUE(Form.isVisible());
+}
+
 TEST_F(FrmModifyOutToolsTest, WarningLineShowsForAKeyFilledInBeforeShowing) {
     ModifyMode("/a", "A", "Ctrl+T");
     Form.FindKeyOwner = [](TShortCut key) { return key == (scCtrl | 'T') ? "外壳工具“B”" : ""; };
