@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
 
@@ -40,6 +42,15 @@ public:
             if (images && item.ImageIndex() >= 0) {
                 return images->Image(item.ImageIndex());
             }
+            // A row without an image keeps the image's room, so its text
+            // lines up with the others.
+            if (images) {
+                return Blank(images->Size());
+            }
+        }
+        if (role == Qt::ToolTipRole && index.column() == 0 &&
+            FView.FViewStyle == TViewStyle::vsIcon && !FView.IconLabelFits(item.Caption())) {
+            return FromAnsi(item.Caption());
         }
         return {};
     }
@@ -62,7 +73,25 @@ public:
     }
 
 private:
+    static QPixmap Blank(QSize size) {
+        QPixmap blank(size);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+
     TListView& FView;
+};
+
+// Each item of the icon view fills its cell, so its label wraps and is cut
+// to the cell's width and two lines, not to the widest first label.
+class TIconCellDelegate : public QStyledItemDelegate {
+public:
+    TIconCellDelegate(QSize cell, QObject* parent) : QStyledItemDelegate(parent), FCell(cell) {}
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FCell; }
+    void SetCell(QSize cell) { FCell = cell; }
+
+private:
+    QSize FCell;
 };
 
 void TListItem::SetCaption(const std::string& caption) {
@@ -107,6 +136,9 @@ TListView::TListView(QWidget* parent)
     FIconView->setResizeMode(QListView::Adjust);
     FIconView->setUniformItemSizes(true);
     FIconView->setWordWrap(true);
+    FIconView->setTextElideMode(Qt::ElideRight);
+    FIconCells = new TIconCellDelegate(QSize(kIconCellWidth, 48), FIconView);
+    FIconView->setItemDelegate(FIconCells);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FReportView),
                                     static_cast<QAbstractItemView*>(FIconView)}) {
         view->setModel(FModel);
@@ -200,7 +232,25 @@ void TListView::SetSelected(TListItem* item) {
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// Items of the icon view stand 75 pixels apart with up to two lines of
+// label under the icon, as Windows' icon view places them.
+QSize TListView::IconCell() const {
+    const int lines = 2 * FIconView->fontMetrics().lineSpacing();
+    return {kIconCellWidth, FIconView->iconSize().height() + lines + 12};
+}
+
+bool TListView::IconLabelFits(const std::string& caption) const {
+    const QRect room(0, 0, kIconCellWidth - 6, 2 * FIconView->fontMetrics().lineSpacing());
+    const QRect needed = FIconView->fontMetrics().boundingRect(
+        room, Qt::AlignHCenter | Qt::TextWordWrap, FromAnsi(caption));
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 void TListView::SetViewStyle(TViewStyle style) {
+    if (style == TViewStyle::vsIcon) {
+        FIconCells->SetCell(IconCell());
+        FIconView->setGridSize(IconCell());
+    }
     FViewStyle = style;
     QAbstractItemView* view = CurrentView();
     FStack->setCurrentWidget(view);

@@ -17,6 +17,7 @@ class QStackedLayout;
 class QTreeView;
 class TImageList;
 class TListModel;
+class TIconCellDelegate;
 class TListView;
 class TPopupMenu;
 
@@ -96,12 +97,19 @@ private:
     friend class TListModel;
     void ItemChanged(int index);
     void ContextPopup(const QPoint& at);
+    QSize IconCell() const;
+    // True when the caption shows whole in two lines under its icon; a
+    // longer one shows its whole text in a tooltip.
+    bool IconLabelFits(const std::string& caption) const;
+
+    static constexpr int kIconCellWidth = 75;
 
     std::vector<std::unique_ptr<TListItem>> FItems;
     std::vector<std::string> FColumns;
     TListModel* FModel;
     QTreeView* FReportView;
     QListView* FIconView;
+    TIconCellDelegate* FIconCells;
     QStackedLayout* FStack;
     TViewStyle FViewStyle = TViewStyle::vsReport;
     TImageList* FLargeImages = nullptr;

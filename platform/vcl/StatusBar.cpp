@@ -12,7 +12,10 @@ void TStatusBar::AddPanel(const std::string& text, int width) {
     auto* panel = new QLabel(FromAnsi(text), this);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    panel->setFixedWidth(width);
-    addWidget(panel);
+    if (!FPanels.empty()) {
+        FPanels.back()->setFixedWidth(FPanels.back()->minimumWidth());
+    }
+    panel->setMinimumWidth(width);
+    addWidget(panel, 1);
     FPanels.push_back(panel);
 }

@@ -1,5 +1,7 @@
 #pragma once
-// A status bar of fixed-width panels, each with a text.
+// A status bar of panels, each with a text: every panel keeps its width but
+// the last, which stretches to the right edge as the native status bar
+// stretches its last part.
 
 #include <QStatusBar>
 #include <string>
@@ -12,7 +14,8 @@ class TStatusBar : public QStatusBar {
 public:
     explicit TStatusBar(QWidget* parent = nullptr);
 
-    // Appends a panel after the others, from the left.
+    // Appends a panel after the others, from the left; it is the stretching
+    // one until another follows, and never narrower than `width`.
     void AddPanel(const std::string& text, int width);
     int PanelCount() const { return static_cast<int>(FPanels.size()); }
     QLabel* Panel(int index) const { return FPanels.at(index); }
