@@ -2,12 +2,44 @@
 
 #include "platform/winapi/CodePage.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 
+namespace {
+
+// The application's style, but a combo box's list opens below the box.
+class TDropDownStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+constexpr int kDropDownRows = 8;
+
+}  // namespace
+
 namespace Controls {
+
+void MakeDropDown(QComboBox* box) {
+    // One for the process, kept by the application; it lives in this library,
+    // which stays loaded as long as the application does.
+    static TDropDownStyle* const style = [] {
+        auto* made = new TDropDownStyle();
+        made->setParent(qApp);
+        return made;
+    }();
+    box->setStyle(style);
+    box->setMaxVisibleItems(kDropDownRows);
+}
 
 void CentreOnDesktop(QWidget* window) {
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();

@@ -3,21 +3,30 @@
 // size, under their designed name, which is also their Qt object name.
 // Texts are ANSI.
 
+#include <QComboBox>
 #include <QFont>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
+#include <type_traits>
 
 class QLabel;
 class QPushButton;
 
 namespace Controls {
 
+// A drop-down list as Windows shows one: it opens below its box with at most
+// eight rows, not as a list centred on the current item.
+void MakeDropDown(QComboBox* box);
+
 template <class Control>
 Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* control = new Control(parent);
     control->setObjectName(QLatin1String(name));
     control->setGeometry(left, top, width, height);
+    if constexpr (std::is_base_of_v<QComboBox, Control>) {
+        MakeDropDown(control);
+    }
     return control;
 }
 
