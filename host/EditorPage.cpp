@@ -9,7 +9,13 @@ TEditorPage::TEditorPage(std::string fileName, std::string source, bool unnamed,
       FFileName(std::move(fileName)),
       FSource(std::move(source)),
       FUnnamed(unnamed) {
-    setFont(QFont(QStringLiteral("Monospace")));
+    // A fixed-pitch font whose Chinese glyphs are two Latin cells wide, as
+    // the IDE's editor uses: text that lines up in GBK bytes lines up here.
+    // An even pixel size keeps a Latin cell at exactly half a Chinese one.
+    QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(14);
+    setFont(font);
     setPlainText(FromAnsi(FSource));
     document()->setModified(false);
 }

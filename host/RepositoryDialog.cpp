@@ -27,6 +27,12 @@ TRepositoryDialog::TRepositoryDialog(std::vector<TRepositoryItem> items, QWidget
         row->setIcon(0, IconOf(item.Glyph));
         row->setData(0, Qt::UserRole, static_cast<int>(index));
     }
+    // Names and authors show whole; the comment takes the rest.
+    for (int index = 0; index < FPages->count(); ++index) {
+        auto* page = static_cast<QTreeWidget*>(FPages->widget(index));
+        page->resizeColumnToContents(0);
+        page->resizeColumnToContents(1);
+    }
     connect(FPages, &QTabWidget::currentChanged, this, &TRepositoryDialog::SelectionChanged);
     connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

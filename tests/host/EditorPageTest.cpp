@@ -37,6 +37,15 @@ protected:
     std::string Offered;
 };
 
+// The generated header box is 57 bytes a line, Chinese or not: each GBK
+// character is as wide as its two bytes of Latin text.
+TEST_P(EditorPageTest, ChineseTakesTwoLatinCells) {
+    const QFontMetrics metrics = Page()->fontMetrics();
+    const int cell = metrics.horizontalAdvance(QLatin1Char('x'));
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("{ 工程 }")), 8 * cell);
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("**")), 2 * cell);
+}
+
 TEST_P(EditorPageTest, SaveAsWritesTheGeneratedBytesAndNamesTheTab) {
     SaveAs();
     EXPECT_TRUE(Recorder.Errors.empty());
@@ -62,7 +71,9 @@ TEST_P(EditorPageTest, AFailedWriteIsReportedAndTheTabStaysUnsaved) {
     Target = Hive.Folder() + "/missing/Project1.dpr";
     SaveAs();
     ASSERT_EQ(Recorder.Errors.size(), 1u);
-    EXPECT_EQ(Recorder.Errors[0].find("Cannot create file"), 0u);
+    EXPECT_EQ(Recorder.Errors[0].find("Cannot create a file in the folder \"" + Hive.Folder() +
+                                      "/missing/\""),
+              0u);
     EXPECT_FALSE(Page()->Saved());
     EXPECT_EQ(Host.Modules().LastCreated()->GetFileName(), "Project1.dpr");
 }

@@ -82,6 +82,10 @@ TEST_P(RepositoryDialogTest, ShowsEachWizardWithItsGlyphNameAuthorAndComment) {
             rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
         }
         secondGlyph = page->topLevelItem(1)->icon(0).pixmap(32).toImage().pixelColor(5, 5);
+        // A name shows whole beside its glyph.
+        EXPECT_GE(page->columnWidth(0),
+                  page->iconSize().width() +
+                      page->fontMetrics().horizontalAdvance(page->topLevelItem(1)->text(0)));
         okWithoutChoice = Button(dialog, QDialogButtonBox::Ok)->isEnabled();
         QTest::mouseClick(Button(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
     };
