@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -25,9 +26,53 @@ public:
 
 constexpr int kDropDownRows = 8;
 
+// Watches a window for its frame: shown, exposed, moved by the window manager.
+class TOuterSize : public QObject {
+public:
+    TOuterSize(QWidget* window, QSize outer) : QObject(window), FWindow(window), FOuter(outer) {
+        window->installEventFilter(this);
+        Apply();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Expose:
+            case QEvent::Move:
+            case QEvent::Resize:
+                Apply();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Apply() {
+        const QWindow* handle = FWindow->windowHandle();
+        const QMargins frame = handle ? handle->frameMargins() : QMargins();
+        if (FApplied && frame == FFrame) {
+            return;
+        }
+        FApplied = true;
+        FFrame = frame;
+        FWindow->resize(FOuter.shrunkBy(frame));
+    }
+
+    QWidget* FWindow;
+    QSize FOuter;
+    QMargins FFrame;
+    bool FApplied = false;
+};
+
 }  // namespace
 
 namespace Controls {
+
+void KeepOuterSize(QWidget* window, QSize outer) {
+    new TOuterSize(window, outer);
+}
 
 void MakeDropDown(QComboBox* box) {
     // One for the process, kept by the application; it lives in this library,
