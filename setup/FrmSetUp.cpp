@@ -136,7 +136,7 @@ void TForm1::FormCreate() {
         Label1->setText(FromAnsi(caption));
         FFoundList.push_back(&ide);
         if (IsRegistered(ide)) {
-            RzButton1->setText(FromAnsi(kRemoveCaption));
+            ShowRegistered(true);
         }
     }
     RzButton1->setEnabled(!FFoundList.empty());
@@ -148,7 +148,7 @@ bool TForm1::IsRegistered(const TIdeRelease& ide) {
 }
 
 void TForm1::RzButton1Click() {
-    const bool registering = ToAnsi(RzButton1->text()) == kRegisterCaption;
+    const bool registering = !FRegistered;
     std::string changed;
     std::string missing;
     for (const TIdeRelease* ide : FFoundList) {
@@ -161,18 +161,23 @@ void TForm1::RzButton1Click() {
         changed += std::string(ide->Name) + "\r\n";
     }
     if (!registering) {
-        RzButton1->setText(FromAnsi(kRegisterCaption));
+        ShowRegistered(false);
         MessageBoxA(this, ("已经取消\r\n" + changed).c_str(), kBoxCaption,
                     MB_OK | MB_ICONINFORMATION);
         return;
     }
     if (!changed.empty()) {
-        RzButton1->setText(FromAnsi(kRemoveCaption));
+        ShowRegistered(true);
     }
     const std::string text =
         (changed.empty() ? "安装失败\r\n" : "安装成功\r\n") + changed + missing;
     MessageBoxA(this, text.c_str(), kBoxCaption,
                 MB_OK | (missing.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+}
+
+void TForm1::ShowRegistered(bool registered) {
+    FRegistered = registered;
+    RzButton1->setText(FromAnsi(registered ? kRemoveCaption : kRegisterCaption));
 }
 
 void TForm1::ChangeExpertsValue(const TIdeRelease& ide, bool registering) {

@@ -49,6 +49,8 @@ protected:
 private:
     void CreateControls();
     bool IsRegistered(const TIdeRelease& ide);
+    // The toggle's state, which its caption shows: "禁止" removes, "开启" registers.
+    void ShowRegistered(bool registered);
     void ChangeExpertsValue(const TIdeRelease& ide, bool registering);
     std::string LibraryPath(const TIdeRelease& ide) const;
     bool LibraryExists(const TIdeRelease& ide) const;
@@ -56,4 +58,5 @@ private:
     std::string FLibraryFolder;
     std::unique_ptr<TRegistry> FRegistry;
     std::vector<const TIdeRelease*> FFoundList;
+    bool FRegistered = false;
 };

@@ -4,9 +4,11 @@
 // Pascal source that decrypts it in the developer's own program, decrypts it
 // again for checking and copies the line to the clipboard.
 
+#include "addin/encrypt/EncryptMethods.h"
+
 #include <QWidget>
-#include <cstdint>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -45,13 +47,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectHandlers();
     void ShowCipher(const std::string& cipher, const std::string& codeLine);
+    // Nothing while no method is selected.
+    const EncryptMethods::TEncryptMethod* SelectedMethod() const;
+    std::string& KeptKey(const EncryptMethods::TEncryptMethod& method);
 
-    // The key of the last encryption with our own cipher in this window.
-    std::uint16_t CustomKey = 0;
+    void Encrypt();
+    void Decrypt();
+    void CopyCodeLine();
+    // `key` is cleared when the key field is full.
+    void LimitKeyLength(std::string& key);
+
+    // Per method that keeps its key (our own cipher: the custom key), the key
+    // of its last encryption in this window.
+    std::vector<std::string> KeptKeys = std::vector<std::string>(EncryptMethods::Methods.size());
 };

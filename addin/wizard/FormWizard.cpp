@@ -2,13 +2,12 @@
 
 #include "addin/wizard/RadioGroup.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/AnsiEdit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 
-#include <QCoreApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +23,29 @@ constexpr int kDefaultPage = 0;
 constexpr int kSetPage = 1;
 constexpr int kEmptyProjectItem = 0;
 constexpr int kHelloWorldItem = 1;
-constexpr char kEnter = '\r';
-constexpr char kBackspace = '\b';
+constexpr const char* kEnter = "\r";
 constexpr const char* kNext = "下一步";
 constexpr const char* kFinish = "完成";
+
+// What each step shows: its page, "上一步" and the caption of "下一步"/"完成".
+struct TStepLook {
+    int Page;
+    bool BackVisible;
+    bool BackEnabled;
+    const char* NextCaption;
+};
+
+TStepLook LookOf(TFrmWizard::TStep step) {
+    switch (step) {
+        case TFrmWizard::TStep::ChooseHelloWorld:
+            return {kDefaultPage, true, false, kNext};
+        case TFrmWizard::TStep::ChooseEmpty:
+            return {kDefaultPage, false, false, kFinish};
+        case TFrmWizard::TStep::Settings:
+            return {kSetPage, true, true, kFinish};
+    }
+    return {};
+}
 
 // Windows breaks a label's lines at CR LF, Qt at LF.
 constexpr const char* kExplanation =
@@ -47,6 +65,7 @@ QLabel* PlaceAutoSizeLabel(QWidget* parent, const char* name, const char* text, 
 QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width,
                      const char* text) {
     auto* edit = Place<QLineEdit>(parent, name, left, top, width, 21);
+    AnsiEdit::MakeAnsi(edit);
     edit->setText(FromAnsi(text));
     return edit;
 }
@@ -58,35 +77,9 @@ QWidget* AddPage(QStackedWidget* notebook, const char* name) {
     return page;
 }
 
-void SetCaption(QPushButton* button, const char* caption) {
-    button->setText(FromAnsi(caption));
-}
-
-bool HasCaption(const QPushButton* button, const char* caption) {
-    return ToAnsi(button->text()) == caption;
-}
-
-// What the key filter sees of a typed text: one ANSI character, or 0 for a
-// character GBK spells with two bytes, which no numeric edit takes.
-char TypedCharacter(const QString& text) {
-    const std::string ansi = ToAnsi(text);
-    return ansi.size() == 1 ? ansi[0] : '\0';
-}
-
-// Keys with Ctrl or Alt and control characters other than Enter and
-// backspace are the edit's own commands (Ctrl+V pastes, Delete deletes), no
-// characters to filter.
-bool IsTypedCharacter(const QKeyEvent& event) {
-    const QString text = event.text();
-    if (text.isEmpty() ||
-        (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-        return false;
-    }
-    if (text.size() > 1) {
-        return true;
-    }
-    const char16_t c = text.front().unicode();
-    return c == kEnter || c == kBackspace || (c >= u' ' && c != u'\x7f');
+// The characters a numeric edit takes.
+bool IsNumberCharacter(const std::string& key) {
+    return key == "\b" || key == "." || (key.size() == 1 && key[0] >= '0' && key[0] <= '9');
 }
 
 }  // namespace
@@ -132,7 +125,6 @@ void TFrmWizard::CreateControls() {
     EdtHeight = PlaceEdit(setPage, "EdtHeight", 199, 128, 42, "400");
 
     Button1 = PlaceButton(this, "Button1", "上一步", 27, 210, 75, 25);
-    Button1->setEnabled(false);
     Button2 = PlaceButton(this, "Button2", kNext, 115, 210, 75, 25);
     Button3 = PlaceButton(this, "Button3", "取消", 206, 210, 75, 25);
 }
@@ -143,55 +135,84 @@ void TFrmWizard::ConnectHandlers() {
     connect(Button2, &QPushButton::clicked, this, Guard([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, Guard([this] { done(IDCANCEL); }));
     for (QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
-        edit->installEventFilter(this);
+        // Ctrl+V pastes: pasted text is not filtered.
+        AnsiEdit::OnKeyPress(
+            edit, [this](std::string& key) { EdtLeftKeyPress(key); },
+            AnsiEdit::TCommandKeys::Passed);
     }
 }
 
 void TFrmWizard::FormCreate() {
-    Notebook1->setCurrentIndex(kDefaultPage);
+    ShowStep(TStep::ChooseHelloWorld);
 }
 
 void TFrmWizard::RadioGroup1Click() {
-    if (RadioGroup1->ItemIndex() == kEmptyProjectItem) {
-        Button1->setVisible(false);
-        SetCaption(Button2, kFinish);
-    } else {
-        Button1->setEnabled(false);
-        Button1->setVisible(true);
-        SetCaption(Button2, kNext);
-    }
+    ChooseKind();
 }
 
 void TFrmWizard::Button1Click() {
-    Notebook1->setCurrentIndex(kDefaultPage);
-    SetCaption(Button2, kNext);
-    Button1->setEnabled(false);
+    GoBack();
 }
 
 void TFrmWizard::Button2Click() {
-    if (!HasCaption(Button2, kFinish)) {
-        Notebook1->setCurrentIndex(kSetPage);
-        SetCaption(Button2, kFinish);
-        Button1->setEnabled(true);
-        return;
-    }
-    if (Notebook1->currentIndex() == kSetPage) {
-        for (const QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
-            if (!FormWizard::TryStrToInt(ToAnsi(edit->text()))) {
+    GoOnOrFinish();
+}
+
+void TFrmWizard::EdtLeftKeyPress(std::string& key) {
+    TakeNumberKey(key);
+}
+
+void TFrmWizard::ShowStep(TStep step) {
+    FStep = step;
+    const TStepLook look = LookOf(step);
+    Notebook1->setCurrentIndex(look.Page);
+    Button1->setVisible(look.BackVisible);
+    Button1->setEnabled(look.BackEnabled);
+    Button2->setText(FromAnsi(look.NextCaption));
+}
+
+void TFrmWizard::ChooseKind() {
+    ShowStep(RadioGroup1->ItemIndex() == kEmptyProjectItem ? TStep::ChooseEmpty
+                                                           : TStep::ChooseHelloWorld);
+}
+
+void TFrmWizard::GoBack() {
+    ShowStep(TStep::ChooseHelloWorld);
+}
+
+void TFrmWizard::GoOnOrFinish() {
+    switch (FStep) {
+        case TStep::ChooseHelloWorld:
+            ShowStep(TStep::Settings);
+            return;
+        case TStep::Settings:
+            if (!NumbersConvert()) {
                 MessageBoxA(this, "指定的宽，高，边距等，有数据无效", "消息",
                             MB_OK | MB_ICONINFORMATION);
                 return;
             }
-        }
+            break;
+        case TStep::ChooseEmpty:
+            break;
     }
     done(IDOK);
 }
 
-void TFrmWizard::EdtLeftKeyPress(char& key) {
+bool TFrmWizard::NumbersConvert() const {
+    for (const QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
+        if (!FormWizard::TryStrToInt(ToAnsi(edit->text()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Enter finishes from a numeric edit as "完成" does.
+void TFrmWizard::TakeNumberKey(std::string& key) {
     if (key == kEnter) {
         Button2->click();
-    } else if (key != kBackspace && key != '.' && (key < '0' || key > '9')) {
-        key = '\0';
+    } else if (!IsNumberCharacter(key)) {
+        key.clear();
     }
 }
 
@@ -206,45 +227,6 @@ void TFrmWizard::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool TFrmWizard::IsNumericEdit(const QObject* object) const {
-    return object == EdtLeft || object == EdtTop || object == EdtWidth || object == EdtHeight;
-}
-
-bool TFrmWizard::eventFilter(QObject* watched, QEvent* event) {
-    if (IsNumericEdit(watched) && event->type() == QEvent::KeyPress) {
-        const auto& keyEvent = static_cast<const QKeyEvent&>(*event);
-        if (IsTypedCharacter(keyEvent)) {
-            char key = TypedCharacter(keyEvent.text());
-            if (key != '\0') {
-                EdtLeftKeyPress(key);
-            }
-            return key == '\0';
-        }
-    }
-    if (IsNumericEdit(watched) && event->type() == QEvent::InputMethod) {
-        // An input method types characters too; the refused ones are dropped
-        // and the composition goes on.
-        const auto& input = static_cast<const QInputMethodEvent&>(*event);
-        QString kept;
-        for (const QChar c : input.commitString()) {
-            char key = TypedCharacter(QString(c));
-            if (key != '\0') {
-                EdtLeftKeyPress(key);
-            }
-            if (key != '\0') {
-                kept += c;
-            }
-        }
-        if (kept != input.commitString()) {
-            QInputMethodEvent filtered(input.preeditString(), input.attributes());
-            filtered.setCommitString(kept);
-            QCoreApplication::sendEvent(watched, &filtered);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 namespace FormWizard {

@@ -42,24 +42,36 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
 
+    // The steps of the dialog: choosing the kind of project, "Hello World"
+    // or empty, and the settings of the "Hello World" window.
+    enum class TStep { ChooseHelloWorld, ChooseEmpty, Settings };
+
     void FormCreate();
     void RadioGroup1Click();
     void Button1Click();
     void Button2Click();
-    // `key` is the typed character; set to 0 when refused.
-    void EdtLeftKeyPress(char& key);
+    // `key` is the typed character as ANSI bytes; cleared when refused.
+    void EdtLeftKeyPress(std::string& key);
 
     // The close box gives IDCANCEL, as "取消" does.
     void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void ConnectHandlers();
-    bool IsNumericEdit(const QObject* object) const;
+    // Shows the step's page and buttons.
+    void ShowStep(TStep step);
+    void ChooseKind();
+    void GoBack();
+    // "下一步" from choosing "Hello World"; "完成" otherwise.
+    void GoOnOrFinish();
+    bool NumbersConvert() const;
+    void TakeNumberKey(std::string& key);
+
+    TStep FStep = TStep::ChooseHelloWorld;
 };
 
 namespace FormWizard {

@@ -130,4 +130,14 @@ std::string HelloWorldText(const std::string& sourceTemplate, const std::string&
                                           position[1], position[2], position[3]});
 }
 
+std::string ProjectText(const std::string& sourceTemplate, const std::string& projectName,
+                        const TProjectSettings& settings) {
+    if (settings.EmptyProject) {
+        return EmptyProjectText(projectName);
+    }
+    TWindowSettings window = settings.Window;
+    ApplyDefaults(window);
+    return HelloWorldText(sourceTemplate, projectName, window);
+}
+
 }  // namespace SdkSource

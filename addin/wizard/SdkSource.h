@@ -23,6 +23,13 @@ struct TWindowSettings {
     std::string ClassName;
 };
 
+// The wizard's answers: the kind of program and, for "Hello World", its
+// main window.
+struct TProjectSettings {
+    bool EmptyProject = false;
+    TWindowSettings Window;
+};
+
 // Used for a title or class name that is blank.
 inline constexpr const char* kDefaultTitle = "测试窗口标题";
 inline constexpr const char* kDefaultClassName = "LsWindow";
@@ -44,5 +51,10 @@ void ApplyDefaults(TWindowSettings& window);
 // "%s" too many.
 std::string HelloWorldText(const std::string& sourceTemplate, const std::string& projectName,
                            const TWindowSettings& window);
+
+// The program `settings` ask for: the empty program, or the "Hello World"
+// program with blank title and class name taking their defaults.
+std::string ProjectText(const std::string& sourceTemplate, const std::string& projectName,
+                        const TProjectSettings& settings);
 
 }  // namespace SdkSource

@@ -10,14 +10,8 @@
 #include "platform/winapi/ResourceIcons.h"
 
 #include <QLineEdit>
-
-bool SdkEmptyProject = false;
-std::int32_t SdkLeft = 0;
-std::int32_t SdkTop = 0;
-std::int32_t SdkWidth = 0;
-std::int32_t SdkHeight = 0;
-std::string SdkTitle;
-std::string SdkClassName;
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,22 +22,24 @@ std::int32_t NumberOf(const QLineEdit* edit) {
     return FormWizard::StrToInt(ToAnsi(edit->text()));
 }
 
-// Takes the dialog's answers; false when it was cancelled.
-bool AskSettings() {
+// The dialog's answers; nothing when it was cancelled.
+std::optional<SdkSource::TProjectSettings> AskSettings() {
     TFrmWizard form;
     if (Forms::ShowModal(form) != IDOK) {
-        return false;
+        return std::nullopt;
     }
-    SdkEmptyProject = form.RadioGroup1->ItemIndex() == kEmptyProjectItem;
-    if (!SdkEmptyProject) {
-        SdkLeft = NumberOf(form.EdtLeft);
-        SdkWidth = NumberOf(form.EdtWidth);
-        SdkTop = NumberOf(form.EdtTop);
-        SdkHeight = NumberOf(form.EdtHeight);
-        SdkTitle = ToAnsi(form.Edit2->text());
-        SdkClassName = ToAnsi(form.Edit1->text());
+    SdkSource::TProjectSettings settings;
+    settings.EmptyProject = form.RadioGroup1->ItemIndex() == kEmptyProjectItem;
+    if (!settings.EmptyProject) {
+        SdkSource::TWindowSettings& window = settings.Window;
+        window.Left = NumberOf(form.EdtLeft);
+        window.Width = NumberOf(form.EdtWidth);
+        window.Top = NumberOf(form.EdtTop);
+        window.Height = NumberOf(form.EdtHeight);
+        window.Title = ToAnsi(form.Edit2->text());
+        window.ClassName = ToAnsi(form.Edit1->text());
     }
-    return true;
+    return settings;
 }
 
 }  // namespace
@@ -61,17 +57,12 @@ int TLsWinSDKProjectWizard::GetState() {
 }
 
 void TLsWinSDKProjectWizard::Execute() {
-    SdkTitle.clear();
-    SdkClassName.clear();
-    SdkLeft = 0;
-    SdkTop = 0;
-    SdkWidth = 0;
-    SdkHeight = 0;
-    if (!AskSettings()) {
+    const std::optional<SdkSource::TProjectSettings> settings = AskSettings();
+    if (!settings) {
         return;
     }
     try {
-        const IPtr<IOTAProjectCreator> creator(new TLsSdkPorCreator);
+        const IPtr<IOTAProjectCreator> creator(new TLsSdkPorCreator(*settings));
         IdeServices::Get<IOTAModuleServices>()->CreateModule(creator.get());
     } catch (...) {
         // Owned by the application, which has no window of its own here.
@@ -107,6 +98,9 @@ IPtr<IOTAGalleryCategory> TLsWinSDKProjectWizard::GetGalleryCategory() {
 std::string TLsWinSDKProjectWizard::GetPersonality() {
     return sDelphiPersonality;
 }
+
+TLsSdkPorCreator::TLsSdkPorCreator(SdkSource::TProjectSettings settings)
+    : FSettings(std::move(settings)) {}
 
 HRESULT TLsSdkPorCreator::QueryInterface(const GUID& iid, void** object) {
     if (object && !BuildProfile::kAnswersProjectCreator50 &&
@@ -158,7 +152,7 @@ IPtr<IOTAFile> TLsSdkPorCreator::NewOptionSource(const std::string&) {
 void TLsSdkPorCreator::NewProjectResource(IOTAProject*) {}
 
 IPtr<IOTAFile> TLsSdkPorCreator::NewProjectSource(const std::string& projectName) {
-    return IPtr<IOTAFile>(new TLsSdkProjectSourceFile(projectName));
+    return IPtr<IOTAFile>(new TLsSdkProjectSourceFile(projectName, FSettings));
 }
 
 void TLsSdkPorCreator::NewDefaultProjectModule(IOTAProject*) {
@@ -169,20 +163,14 @@ std::string TLsSdkPorCreator::GetProjectPersonality() {
     return sDelphiPersonality;
 }
 
-TLsSdkProjectSourceFile::TLsSdkProjectSourceFile(std::string projectName)
-    : FProjectName(std::move(projectName)) {}
+TLsSdkProjectSourceFile::TLsSdkProjectSourceFile(std::string projectName,
+                                                 SdkSource::TProjectSettings settings)
+    : FProjectName(std::move(projectName)), FSettings(std::move(settings)) {}
 
 std::string TLsSdkProjectSourceFile::GetSource() {
     // Read for the empty project too, which does not use it.
     const std::string sourceTemplate = SdkSource::LoadTemplate();
-    if (SdkEmptyProject) {
-        return SdkSource::EmptyProjectText(FProjectName);
-    }
-    SdkSource::TWindowSettings window{SdkLeft, SdkTop, SdkWidth, SdkHeight, SdkTitle, SdkClassName};
-    SdkSource::ApplyDefaults(window);
-    SdkTitle = window.Title;
-    SdkClassName = window.ClassName;
-    return SdkSource::HelloWorldText(sourceTemplate, FProjectName, window);
+    return SdkSource::ProjectText(sourceTemplate, FProjectName, FSettings);
 }
 
 TDateTime TLsSdkProjectSourceFile::GetAge() {

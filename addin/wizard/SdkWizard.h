@@ -2,25 +2,14 @@
 // Unit SdkWizard: the "Win32 SDK工程" entry of the IDE's object repository.
 // Its Execute asks the wizard dialog for the kind of program and, for
 // "Hello World", its main window; the project creator then hands the IDE
-// the program's source, generated from the wizard settings below.
+// the program's source, generated from the dialog's answers.
 
 #include "addin/core/BuildProfile.h"
+#include "addin/wizard/SdkSource.h"
 #include "platform/ota/Modules.h"
 #include "platform/ota/Repository.h"
 
-#include <cstdint>
 #include <string>
-
-// The wizard settings: the dialog's answers of the last run, read when the
-// source is generated. GetSource writes the default title and class name
-// back.
-extern bool SdkEmptyProject;
-extern std::int32_t SdkLeft;
-extern std::int32_t SdkTop;
-extern std::int32_t SdkWidth;
-extern std::int32_t SdkHeight;
-extern std::string SdkTitle;
-extern std::string SdkClassName;
 
 // IOTARepositoryWizard80 is new in Delphi 2007, so the Delphi 7 build
 // answers up to IOTARepositoryWizard60 only.
@@ -41,12 +30,15 @@ public:
 };
 
 // The project creator: a new, unnamed application whose source is a
-// TLsSdkProjectSourceFile. IOTAProjectCreator80 is new in Delphi 2007; that
-// build answers it but not IOTAProjectCreator50, which it extends.
+// TLsSdkProjectSourceFile for the settings it was made with.
+// IOTAProjectCreator80 is new in Delphi 2007; that build answers it but not
+// IOTAProjectCreator50, which it extends.
 class TLsSdkPorCreator : public TInterfaced<BuildProfile::kIdeVersion, IOTAProjectCreator80> {
     using TImplementation = TInterfaced<BuildProfile::kIdeVersion, IOTAProjectCreator80>;
 
 public:
+    explicit TLsSdkPorCreator(SdkSource::TProjectSettings settings);
+
     HRESULT QueryInterface(const GUID& iid, void** object) override;
 
     std::string GetCreatorType() override;
@@ -63,17 +55,20 @@ public:
     IPtr<IOTAFile> NewProjectSource(const std::string& projectName) override;
     void NewDefaultProjectModule(IOTAProject* project) override;
     std::string GetProjectPersonality() override;
+
+    const SdkSource::TProjectSettings FSettings;
 };
 
 class TLsSdkProjectSourceFile : public TInterfaced<BuildProfile::kIdeVersion, IOTAFile> {
 public:
-    explicit TLsSdkProjectSourceFile(std::string projectName);
+    TLsSdkProjectSourceFile(std::string projectName, SdkSource::TProjectSettings settings);
 
-    // Built anew from the wizard settings on every call.
+    // Built anew from the settings on every call.
     std::string GetSource() override;
     TDateTime GetAge() override;
 
     const std::string FProjectName;
+    const SdkSource::TProjectSettings FSettings;
 };
 
 namespace SdkWizard {

@@ -297,6 +297,26 @@ TEST_F(FrmWizardTest, InputMethodCharactersPassTheSameFilter) {
     EXPECT_EQ(ControlText(Form.Edit2), "标题1");
 }
 
+// The edits hold GBK text, as the generated source does: what GBK lacks
+// shows as "?" as soon as it is typed, pasted or composed.
+TEST_F(FrmWizardTest, EditsShowWhatGbkLacksAsAQuestionMark) {
+    const QString hangul(QChar(0xD55C));
+    Click(Form.Button2);
+    Click(Form.Edit2);
+    for (const QChar c : FromAnsi("标") + hangul) {
+        QTest::sendKeyEvent(QTest::Click, Form.Edit2, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(hangul + QStringLiteral("1"));
+    QApplication::sendEvent(Form.Edit2, &commit);
+    // Compared as shown: read as ANSI, the characters would be "?" anyway.
+    EXPECT_EQ(Form.Edit2->text(), FromAnsi("标??1"));
+    Click(Form.Edit1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("C") + hangul);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Form.Edit1->text(), QStringLiteral("C?"));
+}
+
 TEST_F(FrmWizardTest, EnterInANumericEditFinishesEnterElsewhereDoesNothing) {
     Click(Form.Button2);
     for (QLineEdit* edit : {Form.Edit1, Form.Edit2}) {

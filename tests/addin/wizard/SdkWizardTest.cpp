@@ -168,7 +168,7 @@ TEST_F(SdkWizardTest, InterfaceTablesFollowTheBuild) {
     EXPECT_EQ(Answers<IOTARepositoryWizard80>(wizard), kD2007);
     EXPECT_FALSE(Answers<IOTACreator>(wizard));
 
-    const IPtr<IOTACreator> creator(new TLsSdkPorCreator);
+    const IPtr<IOTACreator> creator(new TLsSdkPorCreator({}));
     EXPECT_TRUE(Answers<IInterface>(creator.get()));
     EXPECT_TRUE(Answers<IOTACreator>(creator.get()));
     EXPECT_TRUE(Answers<IOTAProjectCreator>(creator.get()));
@@ -176,13 +176,13 @@ TEST_F(SdkWizardTest, InterfaceTablesFollowTheBuild) {
     EXPECT_EQ(Answers<IOTAProjectCreator80>(creator.get()), kD2007);
     EXPECT_FALSE(Answers<IOTANotifier>(creator.get()));
 
-    const IPtr<IOTAFile> file(new TLsSdkProjectSourceFile("Project1"));
+    const IPtr<IOTAFile> file(new TLsSdkProjectSourceFile("Project1", {}));
     EXPECT_TRUE(Answers<IOTAFile>(file.get()));
     EXPECT_FALSE(Answers<IOTACreator>(file.get()));
 }
 
 TEST_F(SdkWizardTest, CreatorDescribesANewUnnamedApplication) {
-    const IPtr<TLsSdkPorCreator> creator(new TLsSdkPorCreator);
+    const IPtr<TLsSdkPorCreator> creator(new TLsSdkPorCreator({true, {}}));
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(creator->GetCreatorType(), "Application");
         EXPECT_FALSE(creator->GetExisting());
@@ -199,6 +199,8 @@ TEST_F(SdkWizardTest, CreatorDescribesANewUnnamedApplication) {
     const IPtr<IOTAFile> file = creator->NewProjectSource("Project7");
     ASSERT_TRUE(file);
     EXPECT_EQ(static_cast<TLsSdkProjectSourceFile*>(file.get())->FProjectName, "Project7");
+    EXPECT_EQ(file->GetSource(), SdkSource::EmptyProjectText("Project7"))
+        << "the creator's settings go to its source file";
     EXPECT_EQ(file->GetAge(), -1.0);
     EXPECT_EQ(file->GetAge(), -1.0);
 }
@@ -217,7 +219,7 @@ TEST_F(SdkWizardTest, OwnerIsTheFirstProjectGroupOfTheModuleServices) {
         {{group("A.bpg")}, "A.bpg"},
         {{module(), group("A.bpg"), module(), group("B.bpg")}, "A.bpg"},
     };
-    const IPtr<IOTACreator> creator(new TLsSdkPorCreator);
+    const IPtr<IOTACreator> creator(new TLsSdkPorCreator({}));
     for (const auto& c : cases) {
         Services->Modules = c.Modules;
         const IPtr<IOTAModule> owner = creator->GetOwner();
@@ -254,25 +256,34 @@ TEST_F(SdkWizardTest, GlyphIsTheLibrarysSdkIconInItsRichestColours) {
     EXPECT_EQ(image.pixelColor(1, 3), QColor(1, 86, 227));
 }
 
-TEST_F(SdkWizardTest, CancelledDialogCreatesNothingAndResetsTheWindowSettings) {
-    SdkEmptyProject = true;
-    SdkLeft = SdkTop = SdkWidth = SdkHeight = 5;
-    SdkTitle = "T";
-    SdkClassName = "C";
+// Each run creates from its own answers only: nothing of a run before,
+// cancelled or finished, carries over.
+TEST_F(SdkWizardTest, CancelledDialogCreatesNothingAndTheNextRunStartsAfresh) {
+    Answer = ChooseEmptyProject;
+    Wizard->Execute();
     Answer = Cancel;
     Wizard->Execute();
-    EXPECT_EQ(Dialogs, 1);
-    EXPECT_TRUE(Services->Created.empty());
-    EXPECT_TRUE(SdkEmptyProject) << "kept from the run before";
-    EXPECT_EQ(std::vector<int>({SdkLeft, SdkTop, SdkWidth, SdkHeight}), std::vector<int>(4, 0));
-    EXPECT_EQ(SdkTitle, "");
-    EXPECT_EQ(SdkClassName, "");
+    EXPECT_EQ(Dialogs, 2);
+    EXPECT_EQ(Services->Created.size(), 1u);
     EXPECT_TRUE(Recorder.Boxes.empty());
+
+    Answer = FinishWithTheDefaults;
+    Wizard->Execute();
+    ASSERT_EQ(Services->Created.size(), 2u);
+    const SdkSource::TWindowSettings window{100, 100, 600, 400, "", ""};
+    EXPECT_EQ(Services->Created[1].Source,
+              SdkSource::ProjectText(SdkSource::LoadTemplate(), "Project1", {false, window}));
 }
 
 TEST_F(SdkWizardTest, EmptyProjectIsCreatedWithoutReadingTheSettingsPage) {
-    SdkEmptyProject = false;
-    Answer = ChooseEmptyProject;
+    Answer = [](TFrmWizard& form) {
+        Click(form.Button2);
+        QTest::mouseClick(form.EdtLeft, Qt::LeftButton);
+        QTest::keyClick(form.EdtLeft, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form.EdtLeft, Qt::Key_Backspace);
+        Click(form.Button1);
+        ChooseEmptyProject(form);
+    };
     Wizard->Execute();
     ASSERT_EQ(Services->Created.size(), 1u);
     const TCreated& created = Services->Created[0];
@@ -281,27 +292,19 @@ TEST_F(SdkWizardTest, EmptyProjectIsCreatedWithoutReadingTheSettingsPage) {
     EXPECT_TRUE(created.Unnamed);
     EXPECT_TRUE(created.ShowSource);
     EXPECT_EQ(created.Source, SdkSource::EmptyProjectText("Project1"));
-    EXPECT_TRUE(SdkEmptyProject);
-    EXPECT_EQ(std::vector<int>({SdkLeft, SdkTop, SdkWidth, SdkHeight}), std::vector<int>(4, 0));
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
 
 TEST_F(SdkWizardTest, HelloWorldWithTheDialogsDefaults) {
-    SdkEmptyProject = true;
     Wizard->Execute();
     ASSERT_EQ(Services->Created.size(), 1u);
-    EXPECT_FALSE(SdkEmptyProject);
-    EXPECT_EQ(std::vector<int>({SdkLeft, SdkTop, SdkWidth, SdkHeight}),
-              std::vector<int>({100, 100, 600, 400}));
-    EXPECT_EQ(SdkTitle, "测试窗口标题") << "the default is written back";
-    EXPECT_EQ(SdkClassName, "LsWindow");
     const SdkSource::TWindowSettings window{100, 100, 600, 400, "测试窗口标题", "LsWindow"};
     EXPECT_EQ(Services->Created[0].Source,
               SdkSource::HelloWorldText(SdkSource::LoadTemplate(), "Project1", window));
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
 
-TEST_F(SdkWizardTest, TheDialogsFieldsGoToTheirSettingsAsTyped) {
+TEST_F(SdkWizardTest, TheDialogsFieldsGoIntoTheSourceAsTyped) {
     Answer = [](TFrmWizard& form) {
         Click(form.Button2);
         const std::pair<QLineEdit*, const char*> fields[] = {
@@ -317,12 +320,24 @@ TEST_F(SdkWizardTest, TheDialogsFieldsGoToTheirSettingsAsTyped) {
     };
     Wizard->Execute();
     ASSERT_EQ(Services->Created.size(), 1u);
-    EXPECT_EQ(std::vector<int>({SdkLeft, SdkTop, SdkWidth, SdkHeight}),
-              std::vector<int>({1, 2, 3, 4}));
-    EXPECT_EQ(SdkTitle, "It's");
-    EXPECT_EQ(SdkClassName, " Cls ");
+    const SdkSource::TWindowSettings window{1, 2, 3, 4, "It's", " Cls "};
+    EXPECT_EQ(Services->Created[0].Source,
+              SdkSource::HelloWorldText(SdkSource::LoadTemplate(), "Project1", window));
     EXPECT_NE(Services->Created[0].Source.find("'It''s'"), std::string::npos);
     EXPECT_NE(Services->Created[0].Source.find("' Cls '"), std::string::npos);
+}
+
+// The source file keeps what it was given: the defaults for a blank title
+// and class name go into every text it builds, never back into its settings.
+TEST_F(SdkWizardTest, SourceIsTheSameOnEveryCallAndTheSettingsStayAsGiven) {
+    const SdkSource::TProjectSettings settings{false, {7, 8, 9, 10, " ", ""}};
+    const IPtr<TLsSdkProjectSourceFile> file(new TLsSdkProjectSourceFile("P", settings));
+    const std::string source = file->GetSource();
+    EXPECT_EQ(file->GetSource(), source);
+    EXPECT_EQ(source, SdkSource::HelloWorldText(SdkSource::LoadTemplate(), "P",
+                                                {7, 8, 9, 10, "测试窗口标题", "LsWindow"}));
+    EXPECT_EQ(file->FSettings.Window.Title, " ");
+    EXPECT_EQ(file->FSettings.Window.ClassName, "");
 }
 
 TEST_F(SdkWizardTest, RefusedCreationIsOneMessageAndTheHostGoesOn) {
@@ -335,11 +350,13 @@ TEST_F(SdkWizardTest, RefusedCreationIsOneMessageAndTheHostGoesOn) {
     EXPECT_EQ(Recorder.Boxes[0].Caption, "错误");
     EXPECT_EQ(Recorder.Boxes[0].Type, MB_OK | MB_ICONERROR);
     EXPECT_TRUE(Recorder.Errors.empty());
-    EXPECT_EQ(SdkWidth, 600) << "the run's settings stay";
 
     Services->Refuse = false;
     Wizard->Execute();
-    EXPECT_EQ(Services->Created.size(), 1u);
+    ASSERT_EQ(Services->Created.size(), 1u);
+    const SdkSource::TWindowSettings window{100, 100, 600, 400, "测试窗口标题", "LsWindow"};
+    EXPECT_EQ(Services->Created[0].Source,
+              SdkSource::HelloWorldText(SdkSource::LoadTemplate(), "Project1", window));
     EXPECT_EQ(Recorder.Boxes.size(), 1u);
 }
 
