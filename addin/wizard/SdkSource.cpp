@@ -1,6 +1,7 @@
 #include "addin/wizard/SdkSource.h"
 
 #include "addin/core/BuildProfile.h"
+#include "platform/rtl/AnsiText.h"
 #include "platform/winapi/Resources.h"
 
 #include <array>
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr std::size_t kBoxInside = 55;
 constexpr std::size_t kBoxIndent = 7;
+constexpr std::size_t kMaxLiteralElements = 255;
 constexpr const char* kCopyright = "版权所有 (C) 青岚";
 // Windows picks the position and size of a window given this for all four.
 constexpr const char* kDefaultPosition = "CW_USEDEFAULT";
@@ -37,15 +39,29 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
-// What goes between the quotes of a Pascal string literal: a quote doubled,
-// every other byte as it is (a trail byte of GBK is never a quote).
+// What goes between the quotes of the template's Pascal string literal: a
+// quote doubled, every other byte as it is (a trail byte of GBK is never a
+// quote). Delphi 7 and 2007 take at most 255 characters in a literal, so a
+// longer text closes it every 255 (never inside a GBK character) and goes on
+// in the next, joined by '+' at the start of a line of its own: no line then
+// passes 1,023 bytes.
 std::string PascalStringContents(const std::string& text) {
     std::string contents;
-    for (const char c : text) {
-        contents += c;
-        if (c == '\'') {
-            contents += '\'';
+    std::size_t elements = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t size = AnsiText::CharSize(text, at);
+        if (elements + size > kMaxLiteralElements) {
+            contents += std::string("'") + kCrLf + "  +'";
+            elements = 0;
         }
+        for (const char c : text.substr(at, size)) {
+            contents += c;
+            if (c == '\'') {
+                contents += '\'';
+            }
+        }
+        elements += size;
+        at += size;
     }
     return contents;
 }

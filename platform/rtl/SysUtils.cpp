@@ -33,6 +33,10 @@ std::string Trim(std::string_view text) {
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
     const char* at = text.data();
     const char* const end = at + text.size();
+    // Leading blanks are skipped, as Delphi's Val skips them.
+    while (at != end && *at == ' ') {
+        ++at;
+    }
     const bool negative = at != end && *at == '-';
     if (at != end && (*at == '-' || *at == '+')) {
         ++at;

@@ -43,7 +43,8 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Without the blanks and control characters at either end.
 std::string Trim(std::string_view text);
 
-// Optionally signed decimal, or `$` and hexadecimal digits, within 32 bits;
+// After leading blanks, optionally signed decimal, or `$` and hexadecimal
+// digits, within 32 bits;
 // anything else gives `fallback`.
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QValidator>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,12 +23,29 @@ public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& position) const override {
+        KeepOneLine(input, position);
         const QString ansi = FromAnsi(ToAnsi(input));
         if (ansi != input) {
             position = static_cast<int>(FromAnsi(ToAnsi(input.left(position))).size());
             input = ansi;
         }
         return Acceptable;
+    }
+
+private:
+    // A single-line field takes a pasted text up to its first line break, as
+    // a Windows edit does; the text after the paste stays.
+    static void KeepOneLine(QString& input, int& position) {
+        const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+        const auto first = std::find_if(input.cbegin(), input.cend(), isBreak);
+        if (first == input.cend()) {
+            return;
+        }
+        const int at = static_cast<int>(first - input.cbegin());
+        const int pasteEnd = std::max(position, at);
+        input.remove(at, pasteEnd - at);
+        input.removeIf(isBreak);
+        position = at;
     }
 };
 

@@ -26,7 +26,8 @@ enum class TCommandKeys {
 };
 
 // A character that GBK lacks turns into "?" as soon as it is typed, pasted
-// or composed, so the field shows the very text the program reads.
+// or composed, so the field shows the very text the program reads. A pasted
+// text is taken up to its first line break: the field holds one line.
 void MakeAnsi(QLineEdit* edit);
 
 // Hands each character typed into `edit`, by a key or committed by an input

@@ -223,7 +223,9 @@ TEST_F(FrmWizardTest, FinishRefusesANumberThatDoesNotConvert) {
         {"EdtLeft", nullptr, "-20", "-20", true},
         {"EdtTop", nullptr, "-2147483648", "-2147483648", true},
         {"EdtWidth", nullptr, "abc", "abc", false},
-        {"EdtHeight", nullptr, " 7", " 7", false},
+        {"EdtHeight", nullptr, " 7", " 7", true},
+        {"EdtHeight", nullptr, "7 ", "7 ", false},
+        {"EdtWidth", nullptr, " $FF", " $FF", true},
         {"EdtLeft", "007", nullptr, "007", true},
     };
     for (const auto& c : cases) {

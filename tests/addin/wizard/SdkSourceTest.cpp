@@ -206,6 +206,64 @@ TEST(SdkSourceTest, TitleAndClassNameAreLiteralContentsWithQuotesDoubled) {
     EXPECT_NE(FreePascal::CompileErrors(unmended), "");
 }
 
+// The value of a Pascal string expression 'a'+'b'..., each literal's length
+// in characters ('' counts one) appended to `lengths`.
+std::string ExpressionValue(const std::string& expression, std::vector<std::size_t>& lengths) {
+    std::string value;
+    bool inside = false;
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < expression.size(); ++at) {
+        const char c = expression[at];
+        if (c != '\'') {
+            if (inside) {
+                value += c;
+                ++length;
+            }
+            continue;
+        }
+        if (inside && at + 1 < expression.size() && expression[at + 1] == '\'') {
+            value += c;
+            ++length;
+            ++at;
+        } else if (inside) {
+            lengths.push_back(length);
+            inside = false;
+        } else {
+            inside = true;
+            length = 0;
+        }
+    }
+    return value;
+}
+
+// Delphi 7 and 2007 refuse a literal of more than 255 characters (E2056)
+// and a line of more than 1,023 bytes: a long title or class name becomes
+// literals joined by '+', and the window still gets the whole text.
+TEST(SdkSourceTest, LongTitleAndClassNameAreSplitIntoLiteralsTheCompilersTake) {
+    const std::string title =
+        std::string(250, 'x') + "中文'标题" + std::string(300, '\'') + std::string(200, 'y') + "窗";
+    const std::string className = std::string(254, 'c') + "类名";
+    const std::string text = HelloWorld(Window(1, 2, 3, 4, title, className));
+    for (const std::string& line : SplitCrLf(text)) {
+        EXPECT_LE(line.size(), 1023u);
+    }
+    const auto between = [&text](const std::string& before, const std::string& after) {
+        const std::size_t start = text.find(before) + before.size();
+        return text.substr(start, text.find(after, start) - start);
+    };
+    std::vector<std::size_t> lengths;
+    EXPECT_EQ(
+        ExpressionValue(between("CreateWindowEx(0,WndClass.lpszClassName,", ",WS_OVERLAPPEDWINDOW"),
+                        lengths),
+        title);
+    EXPECT_EQ(ExpressionValue(between("WndClass.lpszClassName := ", ";//"), lengths), className);
+    EXPECT_GT(lengths.size(), 4u);
+    for (const std::size_t length : lengths) {
+        EXPECT_LE(length, 255u);
+    }
+    EXPECT_EQ(FreePascal::CompileErrors(text), "");
+}
+
 TEST(SdkSourceTest, ProjectNameGoesIntoTheProgramLineAsGiven) {
     EXPECT_EQ(Line(HelloWorld(Window(1, 2, 3, 4), "Project12"), kProgramLine),
               "program Project12;");

@@ -88,6 +88,18 @@ TEST_F(AnsiEditTest, WhatGbkLacksTurnsIntoAQuestionMarkTypedPastedOrComposed) {
     EXPECT_EQ(Text(), "k?青?yx??z?岚!");
 }
 
+// A program's title or class name must stay one line of Pascal source.
+TEST_F(AnsiEditTest, APastedTextEndsAtItsFirstLineBreak) {
+    AnsiEdit::MakeAnsi(Field);
+    for (const char* breakText : {"\n", "\r\n", "\r"}) {
+        Field->setText(QStringLiteral("xy"));
+        Field->setCursorPosition(1);
+        Paste(QStringLiteral("Line1") + QLatin1String(breakText) + QStringLiteral("Line2\n"));
+        EXPECT_EQ(Text(), "xLine1y") << breakText;
+        EXPECT_EQ(Field->cursorPosition(), 6);
+    }
+}
+
 TEST_F(AnsiEditTest, HandlerSeesEachTypedCharacterAsAnsiBeforeTheFieldTakesIt) {
     RecordKeys(TCommandKeys::Typed);
     Type(QStringLiteral("a") + FromAnsi("中") + QStringLiteral("x") + kHangul +
