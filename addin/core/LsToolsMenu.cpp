@@ -10,8 +10,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/MessageBox.h"
-#include "platform/winapi/ModulePath.h"
 #include "platform/winapi/Registry.h"
 #include "platform/winapi/ShellApi.h"
 #include "platform/xml/NativeXml.h"
@@ -48,7 +48,7 @@ TLsToolMenu::~TLsToolMenu() {
 }
 
 std::string TLsToolMenu::ConfigFileName() {
-    return ModulePath::ExeFolder() + kConfigFile;
+    return InstallLayout::SettingsFolder() + kConfigFile;
 }
 
 TMenuItem* TLsToolMenu::AddEntry(TMenuItem* parent, const std::string& caption,
