@@ -32,7 +32,7 @@ struct ProgramRun {
     std::string Errors;
 };
 
-ProgramRun Run(const std::string& program, const QStringList& arguments) {
+ProgramRun RunProgram(const std::string& program, const QStringList& arguments) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -51,9 +51,9 @@ class InstalledTree {
 public:
     InstalledTree() {
         const ProgramRun install =
-            Run(LS_CMAKE, {QStringLiteral("--install"), QStringLiteral(LS_BUILD_TREE),
-                           QStringLiteral("--prefix"), QString::fromStdString(Prefix()),
-                           QStringLiteral("--strip")});
+            RunProgram(LS_CMAKE, {QStringLiteral("--install"), QStringLiteral(LS_BUILD_TREE),
+                                  QStringLiteral("--prefix"), QString::fromStdString(Prefix()),
+                                  QStringLiteral("--strip")});
         EXPECT_EQ(install.ExitCode, 0) << install.Output << install.Errors;
     }
     ~InstalledTree() { SetWritable(true); }
@@ -146,22 +146,22 @@ TEST(InstallTreeTest, AReadOnlyTreeLoadsTheRegisteredAddInWithTheUsersTools) {
     const std::string host = tree.Path("bin/idehost");
 
     // The first start leaves the IDE's key, as an installed IDE has it.
-    const ProgramRun first =
-        Run(host, {QStringLiteral("--ide"), QStringLiteral("7"), QStringLiteral("--print-menu")});
+    const ProgramRun first = RunProgram(
+        host, {QStringLiteral("--ide"), QStringLiteral("7"), QStringLiteral("--print-menu")});
     ASSERT_EQ(first.ExitCode, 0) << first.Errors;
     EXPECT_THAT(first.Output, Not(HasSubstr("青岚工具")));
 
-    const ProgramRun setup =
-        Run(tree.Path("bin/SetUpLsTools"), {QStringLiteral("--install"), QStringLiteral("--ide"),
-                                            QStringLiteral("7"), QStringLiteral("--quiet")});
+    const ProgramRun setup = RunProgram(tree.Path("bin/SetUpLsTools"),
+                                        {QStringLiteral("--install"), QStringLiteral("--ide"),
+                                         QStringLiteral("7"), QStringLiteral("--quiet")});
     EXPECT_EQ(setup.ExitCode, 0);
     EXPECT_EQ(setup.Errors, "安装成功\nDelphi7\n");
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("Software\\Borland\\Delphi\\7.0\\Experts", false));
     EXPECT_EQ(registry.ReadString("LsIDETools_7"), tree.Path("lib/lsidetools/LsIDETools_7.so"));
 
-    const ProgramRun loaded =
-        Run(host, {QStringLiteral("--ide"), QStringLiteral("7"), QStringLiteral("--print-menu")});
+    const ProgramRun loaded = RunProgram(
+        host, {QStringLiteral("--ide"), QStringLiteral("7"), QStringLiteral("--print-menu")});
     EXPECT_EQ(loaded.ExitCode, 0);
     EXPECT_EQ(loaded.Errors, "");
     EXPECT_THAT(loaded.Output, HasSubstr("\n青岚工具\n  加密工具\n"));
