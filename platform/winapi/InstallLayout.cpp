@@ -56,9 +56,13 @@ std::string SettingsFolder() {
         return programFolder;
     }
     const std::string folder = SettingsFolder(programFolder);
-    // A failure shows when the file is written there.
+    // Private like the hive beside it; a failure shows when the file is
+    // written there.
+    const std::filesystem::path path = CodePage::AnsiToUtf8(folder);
     std::error_code error;
-    std::filesystem::create_directories(CodePage::AnsiToUtf8(folder), error);
+    if (std::filesystem::create_directories(path, error)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, error);
+    }
     return folder;
 }
 
