@@ -1,11 +1,14 @@
 // idehost: stands in for the Delphi IDE and loads expert libraries like it.
 
+#include "host/HostIcon.h"
 #include "host/IdeHost.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
+#include <QPixmap>
 #include <QStringList>
 #include <cstdio>
 
@@ -67,6 +70,8 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("idehost"));
+    QApplication::setWindowIcon(QPixmap::fromImage(HostIcon::Image(32)));
+    QApplication::setDesktopFileName(QStringLiteral("lsidetools-idehost"));
     THostOptions options;
     if (!ParseOptions(app, options)) {
         return 2;

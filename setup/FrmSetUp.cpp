@@ -8,10 +8,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
-#include <filesystem>
 #include <utility>
 
-#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
@@ -25,19 +23,6 @@ constexpr const char* kRemoveCaption = "禁止";
 constexpr const char* kListCaption = "  检测列表：";
 constexpr const char* kListIndent = "\r\n     ";
 constexpr const char* kBoxCaption = "消息";
-
-// Closes the open key however the block is left: a key name is taken
-// relative to the open key, so a key left open would misdirect the next one.
-class TKeyCloser {
-public:
-    explicit TKeyCloser(TRegistry& registry) : FRegistry(registry) {}
-    ~TKeyCloser() { FRegistry.CloseKey(); }
-    TKeyCloser(const TKeyCloser&) = delete;
-    TKeyCloser& operator=(const TKeyCloser&) = delete;
-
-private:
-    TRegistry& FRegistry;
-};
 
 void Fill(QWidget* widget, const QBrush& brush) {
     QPalette palette = widget->palette();
@@ -126,79 +111,36 @@ void TForm1::CreateControls() {
 
 void TForm1::FormCreate() {
     FRegistry = std::make_unique<TRegistry>();
+    FRegistration = std::make_unique<TExpertsRegistration>(*FRegistry, FLibraryFolder);
     FFoundList.clear();
     std::string caption = kListCaption;
     for (const TIdeRelease& ide : KnownIdes) {
-        if (!FRegistry->KeyExists(ide.RegistryKey)) {
+        if (!FRegistration->IsFound(ide)) {
             continue;
         }
         caption += kListIndent + std::string(ide.Name);
         Label1->setText(FromAnsi(caption));
         FFoundList.push_back(&ide);
-        if (IsRegistered(ide)) {
+        if (FRegistration->IsRegistered(ide)) {
             ShowRegistered(true);
         }
     }
     RzButton1->setEnabled(!FFoundList.empty());
 }
 
-bool TForm1::IsRegistered(const TIdeRelease& ide) {
-    TKeyCloser closer(*FRegistry);
-    return FRegistry->OpenKey(ide.ExpertsKey(), false) && FRegistry->ValueExists(ide.Library);
-}
-
 void TForm1::RzButton1Click() {
     const bool registering = !FRegistered;
-    std::string changed;
-    std::string missing;
-    for (const TIdeRelease* ide : FFoundList) {
-        // The IDE would fail at its next start on a path that leads nowhere.
-        if (registering && !LibraryExists(*ide)) {
-            missing += std::string(ide->Name) + " 未安装：缺少 " + LibraryPath(*ide) + "\r\n";
-            continue;
-        }
-        ChangeExpertsValue(*ide, registering);
-        changed += std::string(ide->Name) + "\r\n";
+    const TRegistrationOutcome outcome = FRegistration->Apply(FFoundList, registering, false);
+    if (!registering || !outcome.Changed.empty()) {
+        ShowRegistered(registering);
     }
-    if (!registering) {
-        ShowRegistered(false);
-        MessageBoxA(this, ("已经取消\r\n" + changed).c_str(), kBoxCaption,
-                    MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    if (!changed.empty()) {
-        ShowRegistered(true);
-    }
-    const std::string text =
-        (changed.empty() ? "安装失败\r\n" : "安装成功\r\n") + changed + missing;
-    MessageBoxA(this, text.c_str(), kBoxCaption,
-                MB_OK | (missing.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    MessageBoxA(this, outcome.Text().c_str(), kBoxCaption,
+                MB_OK | (outcome.Missing.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void TForm1::ShowRegistered(bool registered) {
     FRegistered = registered;
     RzButton1->setText(FromAnsi(registered ? kRemoveCaption : kRegisterCaption));
-}
-
-void TForm1::ChangeExpertsValue(const TIdeRelease& ide, bool registering) {
-    TKeyCloser closer(*FRegistry);
-    // A key that cannot be opened or created shows as the write's failure.
-    FRegistry->OpenKey(ide.ExpertsKey(), true);
-    if (registering) {
-        FRegistry->WriteString(ide.Library, LibraryPath(ide));
-    } else if (FRegistry->ValueExists(ide.Library) && !FRegistry->DeleteValue(ide.Library)) {
-        // Otherwise the box would report a removal while the IDE still loads the add-in.
-        throw ERegistryException(SysUtils::Format("Failed to delete value '%s'", ide.Library));
-    }
-}
-
-std::string TForm1::LibraryPath(const TIdeRelease& ide) const {
-    return FLibraryFolder + ide.LibraryFile();
-}
-
-bool TForm1::LibraryExists(const TIdeRelease& ide) const {
-    std::error_code error;
-    return std::filesystem::is_regular_file(CodePage::AnsiToUtf8(LibraryPath(ide)), error);
 }
 
 void TForm1::RzBackground2MouseDown() {
@@ -213,6 +155,7 @@ void TForm1::RzToolButton1Click() {
 }
 
 void TForm1::FormClose() {
+    FRegistration.reset();
     FRegistry.reset();
     FFoundList.clear();
 }

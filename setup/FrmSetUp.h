@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/winapi/ModulePath.h"
+#include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/Registry.h"
+#include "setup/ExpertsRegistration.h"
 #include "setup/KnownIdes.h"
 
 class QFrame;
@@ -23,7 +24,8 @@ class TForm1 : public QWidget {
 
 public:
     // `libraryFolder` holds the add-in libraries, with the trailing "/".
-    explicit TForm1(std::string libraryFolder = ModulePath::ExeFolder(), QWidget* parent = nullptr);
+    explicit TForm1(std::string libraryFolder = InstallLayout::LibraryFolder(),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     QLabel* Label2;
@@ -48,15 +50,12 @@ protected:
 
 private:
     void CreateControls();
-    bool IsRegistered(const TIdeRelease& ide);
     // The toggle's state, which its caption shows: "禁止" removes, "开启" registers.
     void ShowRegistered(bool registered);
-    void ChangeExpertsValue(const TIdeRelease& ide, bool registering);
-    std::string LibraryPath(const TIdeRelease& ide) const;
-    bool LibraryExists(const TIdeRelease& ide) const;
 
     std::string FLibraryFolder;
     std::unique_ptr<TRegistry> FRegistry;
+    std::unique_ptr<TExpertsRegistration> FRegistration;
     std::vector<const TIdeRelease*> FFoundList;
     bool FRegistered = false;
 };

@@ -12,8 +12,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/MenuKeys.h"
 #include "platform/vcl/Menus.h"
+#include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/MessageBox.h"
-#include "platform/winapi/ModulePath.h"
 #include "platform/winapi/Registry.h"
 #include "platform/winapi/ShellApi.h"
 
@@ -245,7 +245,7 @@ void Finalize() {
 }
 
 std::string DefaultConfigFile() {
-    return ModulePath::ExeFolder() + kConfigFile;
+    return InstallLayout::SettingsFolder() + kConfigFile;
 }
 
 bool InitWizard(void* services, const std::string& configFileName) {

@@ -1,7 +1,6 @@
 #include "platform/winapi/HiveFile.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "platform/rtl/FileHandle.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/RegText.h"
+#include "platform/winapi/XdgDirs.h"
 
 namespace HiveFile {
 
@@ -100,19 +100,7 @@ std::string DefaultPath() {
     if (registry != nullptr && *registry != '\0') {
         return registry;
     }
-    std::string config;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && *xdg == '/') {
-        config = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (home == nullptr || *home == '\0') {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user != nullptr ? user->pw_dir : "";
-        }
-        config = std::string(home) + "/.config";
-    }
-    return config + "/LsIDETools/HKCU.reg";
+    return XdgDirs::ConfigFolder() + "/HKCU.reg";
 }
 
 RegHive::Key Read(const std::string& path) {

@@ -2,6 +2,9 @@
 
 #include "platform/winapi/PathList.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -10,6 +13,14 @@ namespace {
 std::string_view Variable(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
+}
+
+std::string HomeFolder() {
+    if (const std::string_view home = Variable("HOME"); !home.empty()) {
+        return std::string(home);
+    }
+    const passwd* user = ::getpwuid(::getuid());
+    return user != nullptr ? user->pw_dir : "";
 }
 
 }  // namespace
@@ -31,6 +42,18 @@ std::vector<std::string> DataDirs() {
         dirs.push_back(std::move(dir));
     }
     return dirs;
+}
+
+std::string ConfigHome() {
+    const std::string_view config = Variable("XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/') {
+        return std::string(config);
+    }
+    return HomeFolder() + "/.config";
+}
+
+std::string ConfigFolder() {
+    return ConfigHome() + "/LsIDETools";
 }
 
 }  // namespace XdgDirs

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,5 +59,37 @@ TEST_P(XdgDirsTest, ListsDataFoldersMostImportantFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Environments, XdgDirsTest, testing::ValuesIn(DirsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ConfigCase {
+    const char* name;
+    const char* configHome;
+    const char* home;
+    std::string expected;  // "~" for the home folder of the user's account
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class XdgConfigFolderTest : public testing::TestWithParam<ConfigCase> {};
+
+TEST_P(XdgConfigFolderTest, IsTheSettingsFolderInTheConfigHome) {
+    const ScopedEnv configHome("XDG_CONFIG_HOME", GetParam().configHome);
+    const ScopedEnv home("HOME", GetParam().home);
+    std::string expected = GetParam().expected;
+    if (expected.starts_with("~")) {
+        expected.replace(0, 1, ::getpwuid(::getuid())->pw_dir);
+    }
+    EXPECT_EQ(XdgDirs::ConfigFolder(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, XdgConfigFolderTest,
+    testing::Values(ConfigCase{"Set", "/xdg", "/home/u", "/xdg/LsIDETools"},
+                    ConfigCase{"Default", nullptr, "/home/u", "/home/u/.config/LsIDETools"},
+                    ConfigCase{"RelativeCountsAsUnset", "xdg", "/home/u",
+                               "/home/u/.config/LsIDETools"},
+                    ConfigCase{"NoHomeVariable", nullptr, nullptr, "~/.config/LsIDETools"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
