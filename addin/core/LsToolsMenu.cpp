@@ -4,7 +4,7 @@
 #include "addin/core/IdeServices.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
-#include "addin/translate/LsFrmTranslate.h"
+#include "addin/translate/TranslatorLibrary.h"
 #include "addin/wizard/SdkWizard.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
@@ -194,7 +194,7 @@ void TLsToolMenu::ShowOutToolsManager(TObject*) {
 }
 
 void TLsToolMenu::ShowTranslator(TObject*) {
-    (new TFormTranslate())->show();
+    TranslatorLibrary::ShowTranslator();
 }
 
 void TLsToolMenu::EnableActiveXWizard(TObject*) {
