@@ -1,4 +1,5 @@
-// A translator window whose service answers 50 MB of valid JSON: the time
+// A translator window whose service answers 50 MB of valid JSON (past the
+// request's limit) or 3 MB (within it, past the result box's): the time
 // from the answer's first byte to the error in the error display, and the
 // process's peak memory. The server makes its answer as it sends it, so the
 // memory is the window's. Run it where the window is laid out for real:
@@ -23,30 +24,31 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::size_t AnswerBytes = 50u << 20;
 constexpr std::size_t ChunkBytes = 64u << 10;
 
-// Answers every translation with 50 MB of JSON, made chunk by chunk.
+// Answers every translation with that many bytes of JSON, made chunk by
+// chunk.
 class LargeAnswerServer {
 public:
-    LargeAnswerServer() {
-        FServer.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
-            FirstByte.store(Clock::now().time_since_epoch().count());
-            response.set_chunked_content_provider(
-                "application/json", [](std::size_t offset, httplib::DataSink& sink) {
-                    static const std::string head = R"({"responseData": {"translatedText": ")";
-                    static const std::string chunk(ChunkBytes, 'a');
-                    if (offset == 0) {
-                        return sink.write(head.data(), head.size());
-                    }
-                    if (offset >= AnswerBytes) {
-                        sink.write("\"}}", 3);
-                        sink.done();
-                        return true;
-                    }
-                    return sink.write(chunk.data(), chunk.size());
-                });
-        });
+    explicit LargeAnswerServer(std::size_t answerBytes) {
+        FServer.Get(
+            ".*", [this, answerBytes](const httplib::Request&, httplib::Response& response) {
+                FirstByte.store(Clock::now().time_since_epoch().count());
+                response.set_chunked_content_provider(
+                    "application/json", [answerBytes](std::size_t offset, httplib::DataSink& sink) {
+                        static const std::string head = R"({"responseData": {"translatedText": ")";
+                        static const std::string chunk(ChunkBytes, 'a');
+                        if (offset == 0) {
+                            return sink.write(head.data(), head.size());
+                        }
+                        if (offset >= answerBytes) {
+                            sink.write("\"}}", 3);
+                            sink.done();
+                            return true;
+                        }
+                        return sink.write(chunk.data(), chunk.size());
+                    });
+            });
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
     }
@@ -71,7 +73,7 @@ double PeakMegabytes() {
 }
 
 void BM_LargeAnswerToError(benchmark::State& state) {
-    LargeAnswerServer server;
+    LargeAnswerServer server(static_cast<std::size_t>(state.range(0)) << 20);
     ::setenv("LS_SERVICE_ADDRESS", server.Address().c_str(), 1);
     ::setenv("LS_PROBE_ADDRESS", server.Address().c_str(), 1);
     ::unsetenv("LS_SERVICE_API");
@@ -103,6 +105,6 @@ void BM_LargeAnswerToError(benchmark::State& state) {
     state.SetLabel(error.substr(0, 60));
 }
 
-BENCHMARK(BM_LargeAnswerToError)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LargeAnswerToError)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(50)->Arg(3);
 
 }  // namespace

@@ -4,8 +4,9 @@
 // does. Prints the ratio of the two at the end: what the client adds to a
 // request (building the URL, decoding the body, reading the JSON).
 // And the offline language identification: 1,000 sentences through CLD2
-// against 1,000 one-word translations through a real APY server (where one
-// is installed), the least a user would pay asking the engine instead.
+// against 100 one-word translations through a real APY server (where one
+// is installed), the least a user would pay asking the engine instead;
+// both as the time a text.
 // For steady figures:
 //   bench_translate --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int Calls = 1000;
+constexpr int ApyCalls = 100;
 const std::string Path = "/ajax/services/language/translate";
 
 void BM_Translate(benchmark::State& state) {
@@ -60,7 +62,8 @@ void BM_Cld2Identify(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Calls);
 }
 
-// One word from English into Spanish through the engine, 1,000 times.
+// One word from English into Spanish through the engine, 100 times: each
+// takes about a tenth of a second.
 void BM_ApyOneWord(benchmark::State& state) {
     if (!ApertiumServer::Installed()) {
         state.SkipWithError("apertium-apy is not installed");
@@ -75,11 +78,11 @@ void BM_ApyOneWord(benchmark::State& state) {
     ::unsetenv("LS_SERVICE_API");
     client.SetToLanguage(LsGoogleTranslate::IndexOfCode("es"));
     for (auto _ : state) {
-        for (int i = 0; i < Calls; ++i) {
+        for (int i = 0; i < ApyCalls; ++i) {
             benchmark::DoNotOptimize(client.TranslateUtf8("hello"));
         }
     }
-    state.SetItemsProcessed(state.iterations() * Calls);
+    state.SetItemsProcessed(state.iterations() * ApyCalls);
 }
 
 std::size_t Append(char* data, std::size_t size, std::size_t count, void* body) {
@@ -149,6 +152,13 @@ int main(int argc, char** argv) {
         }
     };
     ratio("BM_Translate", "BM_PlainCurlGet", "TranslateUtf8 / plain libcurl, 1,000 requests");
-    ratio("BM_Cld2Identify", "BM_ApyOneWord", "CLD2 / APY one word, 1,000 texts");
+    const auto cld2 = reporter.Best.find("BM_Cld2Identify");
+    const auto apy = reporter.Best.find("BM_ApyOneWord");
+    if (cld2 != reporter.Best.end() && apy != reporter.Best.end()) {
+        const double cld2Text = cld2->second / Calls;
+        const double apyText = apy->second / ApyCalls;
+        std::printf("A text: CLD2 %.1f us, APY one word %.1f ms (%.0f times CLD2's)\n",
+                    cld2Text * 1e6, apyText * 1e3, apyText / cld2Text);
+    }
     benchmark::Shutdown();
 }
