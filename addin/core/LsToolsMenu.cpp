@@ -6,7 +6,7 @@
 #include "addin/outtools/LsFrmOutTools.h"
 #include "addin/outtools/ToolKeys.h"
 #include "addin/outtools/ToolsConfig.h"
-#include "addin/translate/LsFrmTranslate.h"
+#include "addin/translate/TranslatorLibrary.h"
 #include "addin/wizard/SdkWizard.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
@@ -205,7 +205,7 @@ std::string TLsToolMenu::MenuKeyOwner(TShortCut key) const {
 }
 
 void TLsToolMenu::ShowTranslator(TObject*) {
-    (new TFormTranslate())->show();
+    TranslatorLibrary::ShowTranslator();
 }
 
 void TLsToolMenu::EnableActiveXWizard(TObject*) {

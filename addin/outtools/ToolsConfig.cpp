@@ -89,12 +89,16 @@ void TToolsConfig::Apply(const TToolChange& requested) {
     if (change.Kind == TToolChange::TKind::ViewStyle && change.LargeIcons == FLargeIcons) {
         return;
     }
-    const std::string saved = FXml->WriteToString();
     try {
         change.ApplyTo(*FXml->Root());
         FXml->SaveToFile(FFileName);
     } catch (...) {
-        FXml->ReadFromString(saved);
+        // Under the lock the file is still the version the list says; the
+        // save's error is the one to report.
+        try {
+            ReadFile();
+        } catch (...) {
+        }
         throw;
     }
     FStamp = FileStamp::Of(path);

@@ -28,13 +28,20 @@ constexpr TCodePair CodePairs[] = {
     {"tur", "tr"}, {"ukr", "uk"},    {"urd", "ur"}, {"uzb", "uz"}, {"uig", "ug"}, {"vie", "vi"},
 };
 
-std::string TableCode(const std::string& apertium) {
+// The other side of the first pair whose `from` side is the code; the code
+// itself when none is.
+std::string Counterpart(const std::string& code, std::string_view TCodePair::*from,
+                        std::string_view TCodePair::*to) {
     for (const TCodePair& pair : CodePairs) {
-        if (pair.Apertium == apertium) {
-            return std::string(pair.Table);
+        if (pair.*from == code) {
+            return std::string(pair.*to);
         }
     }
-    return apertium;
+    return code;
+}
+
+std::string TableCode(const std::string& apertium) {
+    return Counterpart(apertium, &TCodePair::Apertium, &TCodePair::Table);
 }
 
 }  // namespace
@@ -58,6 +65,10 @@ std::optional<std::string> IdentifiedLanguage(const nlohmann::json& answer) {
         best = TableCode(*best);
     }
     return best;
+}
+
+std::string EngineCode(const std::string& tableCode) {
+    return Counterpart(tableCode, &TCodePair::Table, &TCodePair::Apertium);
 }
 
 }  // namespace LsApertium

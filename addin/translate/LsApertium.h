@@ -17,4 +17,8 @@ namespace LsApertium {
 // empty object, an error, not an object).
 std::optional<std::string> IdentifiedLanguage(const nlohmann::json& answer);
 
+// The ISO 639-3 code by which APY knows a language of the table ("es" gives
+// "spa", "pt-PT" "por"); a code it has none for as it stands.
+std::string EngineCode(const std::string& tableCode);
+
 }  // namespace LsApertium

@@ -2,6 +2,7 @@
 
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsGoogleTranslate.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
@@ -100,12 +101,25 @@ void TFormTranslate::FormClose() {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+// The text goes out as the user sees it, and the answer shows as the service
+// sent it: every character, not only those GBK holds.
 void TFormTranslate::Button1Click() {
-    Memo2->SetText(FTranslate->Translate(Memo1->Text()));
+    ShowAnswer(FTranslate->TranslateUtf8(Memo1->WholeText().toStdString()));
 }
 
 void TFormTranslate::Button2Click() {
-    Memo2->SetText(FTranslate->DetectLanguage(Memo1->Text()));
+    ShowAnswer(FTranslate->DetectLanguageUtf8(Memo1->WholeText().toStdString()));
+}
+
+// Laying out a long text holds the IDE for seconds a megabyte: past the
+// bound the answer ends as an error, and the result box keeps its text.
+void TFormTranslate::ShowAnswer(const std::string& utf8) {
+    if (utf8.size() > MaxResultBytes) {
+        throw Exception(SysUtils::Format(
+            "Answer too large: the result has %zu bytes, the result box shows at most %zu",
+            utf8.size(), MaxResultBytes));
+    }
+    Memo2->SetWholeText(QString::fromStdString(utf8));
 }
 
 void TFormTranslate::Button3Click() {

@@ -1,6 +1,7 @@
 #pragma once
 // Unit LsFrmTranslate: the translator window. A text, a source and a target
-// language; translation or language detection by the translation client;
+// language; translation or language detection by the translation client,
+// in UTF-8 so that every language's characters go out and come back;
 // the buttons usable only while the connectivity monitor reports a
 // connection. Each window has its own client and monitor, and frees itself
 // when closed.
@@ -8,7 +9,9 @@
 #include "platform/vcl/Classes.h"
 
 #include <QWidget>
+#include <cstddef>
 #include <memory>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -46,6 +49,9 @@ public:
     void ComboBox2Change();
     void ShowConnectionStatus(TObject* sender, bool isConnected);
 
+    // The longest answer the result box takes, in bytes of UTF-8.
+    static constexpr std::size_t MaxResultBytes = 256 * 1024;
+
     // Nil once the window has closed.
     TLsCheckInternetConnect* Monitor() const { return FCheckInternet; }
     TLsGoogleTranslate* Client() const { return FTranslate.get(); }
@@ -58,6 +64,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void ShowAnswer(const std::string& utf8);
 
     TLsCheckInternetConnect* FCheckInternet = nullptr;
     std::unique_ptr<TLsGoogleTranslate> FTranslate;

@@ -1,9 +1,12 @@
 #include "addin/translate/LsGoogleTranslate.h"
 
+#include "addin/translate/LsApertium.h"
+#include "addin/translate/LsLanguageDetect.h"
 #include "addin/translate/LsTranslateAnswer.h"
 #include "addin/translate/UrlText.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/CodePage.h"
 
 #include <vector>
 
@@ -150,16 +153,20 @@ const std::string& Code(int row) {
     return LanguageList()[static_cast<std::size_t>(row)].Code;
 }
 
-// What goes in front of the encoded text, per service.
+std::string Utf8(const char* ansi) {
+    return CodePage::AnsiToUtf8(ansi);
+}
+
+// The paths of the two calls, per service.
 struct TServicePaths {
     const char* Translate;
     const char* Detect;
 };
 
 const TServicePaths& PathsOf(TServiceApi api) {
-    static const TServicePaths ajax{"/ajax/services/language/translate?v=1.0&q=",
-                                    "/ajax/services/language/detect?v=1.0&q="};
-    static const TServicePaths apertium{"/translate?q=", "/identifyLang?q="};
+    static const TServicePaths ajax{"/ajax/services/language/translate",
+                                    "/ajax/services/language/detect"};
+    static const TServicePaths apertium{"/translate", "/identifyLang"};
     return api == TServiceApi::Apertium ? apertium : ajax;
 }
 
@@ -209,28 +216,52 @@ std::string TLsGoogleTranslate::Translate(const std::string& text) {
     if (FFromLanguage == FToLanguage) {
         return text;
     }
+    return CodePage::Utf8ToAnsi(TranslateUtf8(CodePage::AnsiToUtf8(text)));
+}
+
+std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text) {
+    if (FFromLanguage == FToLanguage) {
+        return text;
+    }
+    const bool apertium = FServiceApi == TServiceApi::Apertium;
+    const auto code = [apertium](int row) {
+        return apertium ? LsApertium::EngineCode(Code(row)) : Code(row);
+    };
     return LsTranslateAnswer::TranslatedText(
-               Request(PathsOf(FServiceApi).Translate + LsGoogleTranslate::EncodeUrlText(text) +
-                       "&langpair=" + Code(FFromLanguage) + "%7C" + Code(FToLanguage)))
-        .value_or(NoTranslation);
+               Request(PathsOf(FServiceApi).Translate,
+                       "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text) +
+                           "&langpair=" + code(FFromLanguage) + "%7C" + code(FToLanguage)))
+        .value_or(Utf8(NoTranslation));
 }
 
 std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
-    const std::string language = SysUtils::Trim(DetectedLanguage(
-        Request(PathsOf(FServiceApi).Detect + LsGoogleTranslate::EncodeUrlText(text))));
-    // Simplified Chinese shows as its code, not a name.
-    if (AnsiText::LowerAscii(language) == "zh-cn") {
-        return language;
+    return CodePage::Utf8ToAnsi(DetectLanguageUtf8(CodePage::AnsiToUtf8(text)));
+}
+
+std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text) {
+    const std::optional<std::string> language = DetectedLanguage(text);
+    int row = -1;
+    if (language) {
+        // Simplified Chinese shows as its code, not a name.
+        if (AnsiText::LowerAscii(*language) == "zh-cn") {
+            return *language;
+        }
+        row = LsGoogleTranslate::IndexOfCode(*language);
+        if (row < 0) {
+            return *language;
+        }
+    } else if (FServiceApi == TServiceApi::Apertium) {
+        row = LsGoogleTranslate::IndexOfCode(LsLanguageDetect::TableCode(text));
     }
-    const int row = LsGoogleTranslate::IndexOfCode(language);
-    if (row < 0) {
-        return language;
-    }
-    // The row's Chinese name, rendered in the target language.
+    return row < 0 ? Utf8(UnknownLanguage) : NameInTargetLanguage(row);
+}
+
+// The row's Chinese name, rendered in the target language.
+std::string TLsGoogleTranslate::NameInTargetLanguage(int row) {
     const int keptFrom = FFromLanguage;
     FFromLanguage = LsGoogleTranslate::IndexOfName("中文(简体)");
     try {
-        std::string name = Translate(LanguageName(row));
+        std::string name = TranslateUtf8(CodePage::AnsiToUtf8(LanguageName(row)));
         FFromLanguage = keptFrom;
         return name;
     } catch (...) {
@@ -239,14 +270,34 @@ std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
     }
 }
 
-const std::string& TLsGoogleTranslate::Request(const std::string& pathAndQuery) {
-    FXmlHttp.Open("GET", FServiceAddress + pathAndQuery);
+// APY takes the text as form data, so its length is bounded by APY alone;
+// the web service takes it in the URL, whose length is bounded.
+const std::string& TLsGoogleTranslate::Request(const char* path, const std::string& query) {
+    if (FServiceApi == TServiceApi::Apertium) {
+        FXmlHttp.OpenUtf8("POST", FServiceAddress + path);
+        FXmlHttp.Send(query);
+        return FXmlHttp.ResponseUtf8();
+    }
+    const std::string url = FServiceAddress + path + "?v=1.0&" + query;
+    if (url.size() > LsGoogleTranslate::MaxUrlLength) {
+        throw EHttpRequestError(SysUtils::Format(
+            "The text is too long for the service: its request would be a URL of %zu bytes, "
+            "and a URL carries at most %zu",
+            url.size(), LsGoogleTranslate::MaxUrlLength));
+    }
+    FXmlHttp.OpenUtf8("GET", url);
     FXmlHttp.Send();
-    return FXmlHttp.ResponseText();
+    return FXmlHttp.ResponseUtf8();
 }
 
-std::string TLsGoogleTranslate::DetectedLanguage(std::string_view answer) const {
-    return (FServiceApi == TServiceApi::Apertium ? LsTranslateAnswer::IdentifiedLanguage(answer)
-                                                 : LsTranslateAnswer::DetectedLanguage(answer))
-        .value_or(UnknownLanguage);
+std::optional<std::string> TLsGoogleTranslate::DetectedLanguage(const std::string& text) {
+    const std::string& answer =
+        Request(PathsOf(FServiceApi).Detect, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text));
+    std::optional<std::string> language = FServiceApi == TServiceApi::Apertium
+                                              ? LsTranslateAnswer::IdentifiedLanguage(answer)
+                                              : LsTranslateAnswer::DetectedLanguage(answer);
+    if (language) {
+        language = SysUtils::Trim(*language);
+    }
+    return language;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // Unit LsGoogleTranslate: the translator's client of the web translation
 // service, and the fixed table of the languages the translator offers.
-// Texts in and out are GBK. Every request is a blocking GET on the caller's
-// thread; a failing one raises EHttpRequestError (platform/net), and the
-// client's languages stay as they were. Answers the service cannot give
+// Texts in and out are GBK, or UTF-8 through the *Utf8 operations, which
+// keep every character. Every request blocks the caller's thread: a GET
+// with the text in its query for the web service, a POST of form data for
+// Apertium's APY. A failing one raises EHttpRequestError (platform/net), and
+// the client's languages stay as they were. Answers the service cannot give
 // come back as fixed messages in place of a result.
 
 #include "addin/translate/LsTranslateSettings.h"
 #include "platform/net/XmlHttpRequest.h"
 #include "platform/vcl/Classes.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,10 @@ extern const std::string_view LanguageText;
 // case ignored; -1 if none.
 int IndexOfName(std::string_view name);
 int IndexOfCode(std::string_view code);
+
+// The longest URL the web service's request carries, as Windows' own
+// request objects do; a longer one is refused before it is sent.
+constexpr std::size_t MaxUrlLength = 2083;
 
 }  // namespace LsGoogleTranslate
 
@@ -45,15 +52,21 @@ public:
     // The text in the target language, or "暂时未提供本语言的翻译". With
     // the same language on both sides the text itself, without a request.
     std::string Translate(const std::string& text);
+    std::string TranslateUtf8(const std::string& text);
 
     // The name of the text's language in the target language; "zh-CN" for
     // simplified Chinese, a code the table lacks as it stands, or "未知语言".
+    // Where Apertium's engine identifies no language, CLD2 does, offline.
     std::string DetectLanguage(const std::string& text);
+    std::string DetectLanguageUtf8(const std::string& text);
 
 private:
-    // The answer's text, GBK.
-    const std::string& Request(const std::string& pathAndQuery);
-    std::string DetectedLanguage(std::string_view answer) const;
+    // The answer's text, UTF-8. `path` is the service's path of the call;
+    // `query` its parameters in query form.
+    const std::string& Request(const char* path, const std::string& query);
+    // The service's answer, trimmed; nullopt when it names no language.
+    std::optional<std::string> DetectedLanguage(const std::string& text);
+    std::string NameInTargetLanguage(int row);
 
     TXmlHttpRequest FXmlHttp;
     std::string FServiceAddress;

@@ -1,7 +1,6 @@
 #include "addin/translate/LsTranslateAnswer.h"
 
 #include "addin/translate/LsApertium.h"
-#include "platform/winapi/CodePage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +18,8 @@ struct TooDeep {};
 // Not JSON parses as a discarded value, which no reader takes for an object.
 Json Parse(std::string_view response) {
     try {
-        // nlohmann/json reads UTF-8; GBK to UTF-8 loses nothing.
         return Json::parse(
-            CodePage::AnsiToUtf8(response),
+            response,
             [](int depth, Json::parse_event_t, Json&) {
                 if (depth > MaxDepth) {
                     throw TooDeep();
@@ -47,8 +45,7 @@ std::optional<std::string> ResponseDataMember(std::string_view response, const c
     if (member == data->end() || member->is_null()) {
         return std::string();
     }
-    return CodePage::Utf8ToAnsi(member->is_string() ? member->get_ref<const std::string&>()
-                                                    : member->dump());
+    return member->is_string() ? member->get_ref<const std::string&>() : member->dump();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The translation service's answers, read from the response text as the
-// request gives it: GBK bytes of a JSON text. Results are GBK; nullopt where
-// the answer holds none, and the client shows its fixed message instead.
-// Any bytes give one or the other.
+// request gives it: UTF-8 bytes of a JSON text. Results are UTF-8, every
+// character kept; nullopt where the answer holds none, and the client shows
+// its fixed message instead. Any bytes give one or the other.
 
 #include <optional>
 #include <string>

@@ -26,7 +26,18 @@ TServiceApi ServiceApi() {
 }
 
 std::string ProbeAddress() {
-    return Setting("LS_PROBE_ADDRESS", LS_PROBE_ADDRESS);
+    std::string address = Setting("LS_PROBE_ADDRESS", LS_PROBE_ADDRESS);
+    if (ServiceApi() != TServiceApi::Apertium) {
+        return address;
+    }
+    // APY answers its root with an error and a traceback in its log; its
+    // list of pairs it answers plainly and at once.
+    const std::size_t scheme = address.find("://");
+    const std::size_t path = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (path == std::string::npos || path + 1 == address.size()) {
+        address = address.substr(0, path) + EngineProbePath;
+    }
+    return address;
 }
 
 }  // namespace LsTranslateSettings

@@ -19,7 +19,10 @@ std::string ServiceAddress();
 // LS_SERVICE_API: "apertium" (any case) gives Apertium, anything else Ajax.
 TServiceApi ServiceApi();
 
-// LS_PROBE_ADDRESS: the page the connectivity monitor fetches.
+// LS_PROBE_ADDRESS: the page the connectivity monitor fetches. With
+// Apertium's paths, an address without a path (or with "/" alone) probes
+// the engine's EngineProbePath.
 std::string ProbeAddress();
+inline constexpr const char* EngineProbePath = "/listPairs";
 
 }  // namespace LsTranslateSettings

@@ -115,10 +115,11 @@ class OpenManager {
 public:
     OpenManager() : FAddin(kManyTools), FWindow(ToolMenu->Tools()) {
         FWindow.LoadToolList();
-        FPrevious = Forms::SetShowModalHook([](QDialog& dialog) {
+        FPrevious = Forms::SetShowModalHook([this](QDialog& dialog) {
             auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
+            // A new file each time: the dialog refuses one configured already.
             if (edit.FAddMode) {
-                edit.Label3->setText(QStringLiteral("/bin/true"));
+                edit.Label3->setText(QStringLiteral("/bin/new%1").arg(++FAdded));
             }
             edit.Edit1->setText(QStringLiteral("changed"));
             edit.HotKey1->SetHotKey(scCtrl | scShift | 'Q');
@@ -135,6 +136,7 @@ private:
     LoadedAddin FAddin;
     TFrmOutTools FWindow;
     Forms::ShowModalHook FPrevious;
+    int FAdded = 0;
 };
 
 // Each change is timed alone; what undoes it is not.

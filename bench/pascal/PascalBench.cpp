@@ -246,12 +246,7 @@ public:
             "benchmark (median of the repetitions); above 1: C++ is faster\n");
         std::printf("C++ AES engine: %s\n",
                     ElAES::ActiveAESEngine() == ElAES::TAESEngine::AESNI ? "AES-NI" : "portable");
-        for (const std::string& name : RunNames()) {
-            const Ratio ratio = *RatioOf(name);
-            std::printf("  %-24s %6.2f  [%zu samples, %.2f .. %.2f]\n", name.c_str(), ratio.Median,
-                        ratio.Samples, ratio.Low, ratio.High);
-        }
-        std::fflush(stdout);
+        PrintRatios(2);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "bench/support/RatioReporter.h"
 
 #include <algorithm>
+#include <cstdio>
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
@@ -31,6 +32,15 @@ std::optional<RatioReporter::Ratio> RatioReporter::RatioOf(const std::string& ru
     const std::size_t m = samples.size();
     const double median = m % 2 == 1 ? samples[m / 2] : (samples[m / 2 - 1] + samples[m / 2]) / 2;
     return Ratio{median, samples.front(), samples.back(), m};
+}
+
+void RatioReporter::PrintRatios(int decimals) const {
+    for (const std::string& name : RunNames()) {
+        const Ratio ratio = *RatioOf(name);
+        std::printf("  %-24s %6.*f  [%zu samples, %.*f .. %.*f]\n", name.c_str(), decimals,
+                    ratio.Median, ratio.Samples, decimals, ratio.Low, decimals, ratio.High);
+    }
+    std::fflush(stdout);
 }
 
 int RunBenchmarks(int& argc, char** argv, RatioReporter& reporter) {

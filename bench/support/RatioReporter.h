@@ -28,6 +28,10 @@ public:
     // nullopt when no repetition of the run reported one.
     std::optional<Ratio> RatioOf(const std::string& runName) const;
 
+    // One line per run name: the median, the samples and their range, with
+    // `decimals` digits after the point.
+    void PrintRatios(int decimals) const;
+
 private:
     std::map<std::string, std::vector<double>> FSamples;
 };

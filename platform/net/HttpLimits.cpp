@@ -6,7 +6,8 @@ namespace {
 
 THttpLimits& Current() {
     static THttpLimits limits{std::chrono::milliseconds(LS_CONNECT_TIMEOUT_MS),
-                              std::chrono::milliseconds(LS_REQUEST_TIMEOUT_MS)};
+                              std::chrono::milliseconds(LS_REQUEST_TIMEOUT_MS),
+                              LS_MAX_ANSWER_BYTES};
     return limits;
 }
 

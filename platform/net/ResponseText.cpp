@@ -26,13 +26,17 @@ std::string Charset(std::string_view contentType) {
 }
 
 std::string Decode(std::string_view contentType, std::string_view body) {
+    return CodePage::Utf8ToAnsi(DecodeUtf8(contentType, body));
+}
+
+std::string DecodeUtf8(std::string_view contentType, std::string_view body) {
     const std::string charset = Charset(contentType);
     if (!charset.empty()) {
-        if (auto text = CodePage::CharsetToAnsi(charset, body)) {
+        if (auto text = CodePage::CharsetToUtf8(charset, body)) {
             return std::move(*text);
         }
     }
-    return CodePage::Utf8ToAnsi(body);
+    return std::string(body);
 }
 
 }  // namespace ResponseText

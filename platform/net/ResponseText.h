@@ -13,4 +13,7 @@ std::string Charset(std::string_view contentType);
 
 std::string Decode(std::string_view contentType, std::string_view body);
 
+// The same as UTF-8, every character kept.
+std::string DecodeUtf8(std::string_view contentType, std::string_view body);
+
 }  // namespace ResponseText

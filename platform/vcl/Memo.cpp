@@ -8,13 +8,21 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::string TMemo::Text() const {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return ToAnsi(text);
+    return ToAnsi(WholeText());
 }
 
 void TMemo::SetText(const std::string& text) {
-    QString lines = FromAnsi(text);
+    SetWholeText(FromAnsi(text));
+}
+
+QString TMemo::WholeText() const {
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void TMemo::SetWholeText(const QString& text) {
+    QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     setPlainText(lines);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A multi-line edit box whose whole text is ANSI with lines separated by
-// CR LF, as a Windows edit box gives and takes it.
+// CR LF, as a Windows edit box gives and takes it; or, for windows that keep
+// every character, the same whole text as Qt holds it.
 
 #include <QPlainTextEdit>
 #include <string>
@@ -12,4 +13,7 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
+
+    QString WholeText() const;
+    void SetWholeText(const QString& text);
 };

@@ -157,15 +157,23 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return Utf8ToGbk().Run(utf8, Utf8Unit, "?");
 }
 
-std::optional<std::string> CharsetToAnsi(std::string_view charset, std::string_view text) {
+std::optional<std::string> CharsetToUtf8(std::string_view charset, std::string_view text) {
     if (IsUtf8Name(charset)) {
-        return Utf8ToAnsi(text);
+        return std::string(text);
     }
     Converter toUtf8("UTF-8", std::string(charset).c_str());
     if (!toUtf8.IsOpen()) {
         return std::nullopt;
     }
-    return Utf8ToAnsi(toUtf8.Run(text, OneByte, "?"));
+    return toUtf8.Run(text, OneByte, "?");
+}
+
+std::optional<std::string> CharsetToAnsi(std::string_view charset, std::string_view text) {
+    std::optional<std::string> utf8 = CharsetToUtf8(charset, text);
+    if (utf8) {
+        *utf8 = Utf8ToAnsi(*utf8);
+    }
+    return utf8;
 }
 
 }  // namespace CodePage

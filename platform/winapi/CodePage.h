@@ -19,5 +19,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // Text in the named character set (as iconv names it: "ISO-8859-1", "GBK",
 // "utf-8" ...) as GBK; nullopt when the set is unknown.
 std::optional<std::string> CharsetToAnsi(std::string_view charset, std::string_view text);
+// The same as UTF-8, every character kept; UTF-8 text comes back as it is.
+std::optional<std::string> CharsetToUtf8(std::string_view charset, std::string_view text);
 
 }  // namespace CodePage

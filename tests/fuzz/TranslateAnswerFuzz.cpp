@@ -10,17 +10,18 @@
 
 #include "FuzzCheck.h"
 #include "addin/translate/LsTranslateAnswer.h"
-#include "platform/winapi/CodePage.h"
+
+#include <QString>
 
 namespace {
 
-// The answer as the request gives it: GBK bytes, every character of the
-// text's UTF-8 form written out or, with asciiOnly, as \u escapes.
-std::string Answer(const char* member, const std::string& ansi, bool asciiOnly) {
+// The answer as the request gives it: UTF-8 bytes, every character of the
+// text written out or, with asciiOnly, as \u escapes.
+std::string Answer(const char* member, const std::string& utf8, bool asciiOnly) {
     nlohmann::json answer;
-    answer["responseData"][member] = CodePage::AnsiToUtf8(ansi);
+    answer["responseData"][member] = utf8;
     answer["responseStatus"] = 200;
-    return CodePage::Utf8ToAnsi(answer.dump(-1, ' ', asciiOnly));
+    return answer.dump(-1, ' ', asciiOnly);
 }
 
 }  // namespace
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LsTranslateAnswer::DetectedLanguage(bytes);
     LsTranslateAnswer::IdentifiedLanguage(bytes);
 
-    // A text GBK holds whole: the bytes read as GBK, what GBK lacks as "?".
-    const std::string text = CodePage::Utf8ToAnsi(CodePage::AnsiToUtf8(bytes));
+    // Any text: the bytes read as UTF-8, a broken sequence as U+FFFD.
+    const std::string text =
+        QString::fromUtf8(bytes.data(), static_cast<qsizetype>(size)).toStdString();
     for (const bool asciiOnly : {false, true}) {
         FUZZ_CHECK(LsTranslateAnswer::TranslatedText(Answer("translatedText", text, asciiOnly)) ==
                    text);

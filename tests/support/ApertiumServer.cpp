@@ -22,6 +22,8 @@ extern char** environ;
 namespace {
 
 const char* const Program = "/usr/bin/apertium-apy";
+// Starts APY's own server bound to 127.0.0.1 (APY alone binds every interface).
+const char* const Launcher = LS_APY_LAUNCHER;
 const char* const PairsFolder = "/usr/share/apertium/modes";
 constexpr int StartLimitMs = 60000;
 
@@ -95,7 +97,7 @@ bool ApertiumServer::Installed() {
 
 ApertiumServer::ApertiumServer() : FPort(LoopbackPort(LoopbackPort::Refusing).Port()), FProcess(0) {
     const NotifySocket notify;
-    std::vector<std::string> arguments{Program, "-p", std::to_string(FPort), PairsFolder};
+    std::vector<std::string> arguments{Launcher, "-p", std::to_string(FPort), PairsFolder};
     std::vector<std::string> environment = ChildEnvironment(notify);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -106,7 +108,7 @@ ApertiumServer::ApertiumServer() : FPort(LoopbackPort(LoopbackPort::Refusing).Po
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawn(&FProcess, Program, &actions, &attributes,
+    const int failed = posix_spawn(&FProcess, Launcher, &actions, &attributes,
                                    Pointers(arguments).data(), Pointers(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);

@@ -1,6 +1,7 @@
 #pragma once
 // Apertium's APY server (Debian package apertium-apy) with the installed
-// language pairs, started by a test on a free port and stopped with the
+// language pairs, started by a test on a free loopback port, listening on
+// 127.0.0.1 only (scripts/apertium-apy-loopback), and stopped with the
 // object. It tells when it serves through the systemd notification protocol:
 // the test waits for that message, not for a time.
 

@@ -8,7 +8,18 @@ LoopbackServer::LoopbackServer(int port) {
     FServer.set_keep_alive_max_count(1000000);
     FServer.set_tcp_nodelay(true);
     FServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Serve(request, response);
+        Serve(request, response, {});
+    });
+    // Read through a content reader: cpp-httplib refuses form data past 8 KB
+    // otherwise, where the translator posts whole texts.
+    FServer.Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        Serve(request, response, std::move(body));
     });
     // Listening once bound: a client may connect before the thread runs.
     if (port == 0) {
@@ -78,9 +89,11 @@ bool LoopbackServer::AwaitRequests(std::size_t count, std::chrono::milliseconds 
     return FChanged.wait_for(lock, bound, [&] { return FRequests.size() >= count; });
 }
 
-void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response) {
+void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response,
+                           std::string body) {
     std::unique_lock lock(FMutex);
-    FRequests.push_back({request.target, request.path, request.headers, request.remote_port});
+    FRequests.push_back({request.method, request.target, request.path, request.headers,
+                         request.remote_port, std::move(body)});
     FChanged.notify_all();
     if (FOnRequest) {
         FOnRequest();
@@ -92,7 +105,17 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
     if (!answer.Location.empty()) {
         response.set_header("Location", answer.Location);
     }
-    if (!answer.Body.empty() || own != FAnswers.end()) {
+    if (answer.Chunked) {
+        response.set_chunked_content_provider(
+            answer.ContentType, [body = answer.Body](std::size_t offset, httplib::DataSink& sink) {
+                constexpr std::size_t chunk = 64 * 1024;
+                if (offset >= body.size()) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(body.data() + offset, std::min(chunk, body.size() - offset));
+            });
+    } else if (!answer.Body.empty() || own != FAnswers.end()) {
         response.set_content(answer.Body, answer.ContentType.c_str());
     }
 }

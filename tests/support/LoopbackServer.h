@@ -1,6 +1,6 @@
 #pragma once
 // An HTTP server on 127.0.0.1, started by a test: it records every request
-// and answers each path as the test says (404 and an empty body where it was
+// (GET or POST) and answers each path as the test says (404 and an empty body where it was
 // told nothing). It serves on a thread of its own from construction to
 // destruction and keeps connections open between requests. A test can hold
 // its answers back, so that a request stays under way.
@@ -17,10 +17,12 @@
 #include <vector>
 
 struct RecordedRequest {
+    std::string Method;
     std::string Target;  // path and query, as the client sent them
     std::string Path;    // without the query (the whole URL of a proxy request)
     httplib::Headers Headers;
-    int RemotePort;  // tells one connection from another
+    int RemotePort;    // tells one connection from another
+    std::string Body;  // of a POST
 };
 
 struct ServerAnswer {
@@ -28,6 +30,7 @@ struct ServerAnswer {
     std::string ContentType = "application/json";
     int Status = 200;
     std::string Location;  // with a redirect status: where it points
+    bool Chunked = false;  // sent in chunks, its length not told beforehand
 };
 
 class LoopbackServer {
@@ -59,7 +62,7 @@ public:
     bool AwaitRequests(std::size_t count, std::chrono::milliseconds bound);
 
 private:
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    void Serve(const httplib::Request& request, httplib::Response& response, std::string body);
 
     httplib::Server FServer;
     int FPort = 0;

@@ -1,6 +1,5 @@
 #include "addin/core/AddinFixture.h"
-#include "addin/translate/LsCheckInternet.h"
-#include "addin/translate/LsFrmTranslate.h"
+#include "addin/translate/TranslatorLibrary.h"
 #include "platform/ota/ToolsAPI.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/Registry.h"
@@ -221,15 +220,25 @@ TEST_F(ToolMenuTest, EveryClickOfTheTranslatorEntryOpensAWindowOfItsOwn) {
     ASSERT_NE(entry, nullptr);
     entry->Click();
     entry->Click();
-    std::vector<QPointer<TFormTranslate>> windows;
+    // The windows come from the translator's library: known by class name.
+    std::vector<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<TFormTranslate*>(widget)) {
-            windows.emplace_back(window);
+        if (widget->inherits("TFormTranslate")) {
+            windows.emplace_back(widget);
         }
     }
     ASSERT_EQ(windows.size(), 2u);
-    EXPECT_NE(windows[0]->Monitor(), windows[1]->Monitor());
-    for (const QPointer<TFormTranslate>& window : windows) {
+    const auto monitor = [](QWidget* window) -> QObject* {
+        for (QObject* child : window->children()) {
+            if (child->inherits("TLsCheckInternetConnect")) {
+                return child;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_NE(monitor(windows[0]), nullptr);
+    EXPECT_NE(monitor(windows[0]), monitor(windows[1]));
+    for (const QPointer<QWidget>& window : windows) {
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->parentWidget(), nullptr);
         window->close();
@@ -237,7 +246,7 @@ TEST_F(ToolMenuTest, EveryClickOfTheTranslatorEntryOpensAWindowOfItsOwn) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(windows[0] || windows[1]);
     EXPECT_TRUE(Recorder.Boxes.empty());
-    EXPECT_TRUE(LsCheckInternet::WaitForWorkers(std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(TranslatorLibrary::WaitForWorkers(std::chrono::milliseconds(5000)));
 }
 
 TEST_F(ToolMenuTest, ActiveXEntryWritesItsValueAndSaysSoOnEveryClick) {

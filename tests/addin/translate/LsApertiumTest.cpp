@@ -27,4 +27,17 @@ TEST(LsApertiumTest, TheBestScoredLanguageByTheTablesCode) {
     }
 }
 
+TEST(LsApertiumTest, TheEngineKnowsTheTablesLanguagesByTheirThreeLetterCodes) {
+    const struct {
+        const char* Table;
+        const char* Engine;
+    } cases[] = {
+        {"en", "eng"}, {"es", "spa"}, {"pt-PT", "por"},   {"fr", "fra"},
+        {"it", "ita"}, {"no", "nor"}, {"zh-CN", "zh-CN"}, {"xx", "xx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LsApertium::EngineCode(c.Table), c.Engine) << c.Table;
+    }
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include "platform/winapi/CodePage.h"
 #include "support/EventWait.h"
 #include "support/LoopbackPort.h"
+#include "support/MessageBoxRecorder.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
@@ -198,6 +200,69 @@ TEST_F(FormTranslateTest, ClosingOneWindowLeavesTheOtherWorkingWithItsOwnMonitor
     Server.reset();
     ASSERT_TRUE(WaitForPanel(second, "网络已经断开，无法获取翻译信息"));
     EXPECT_EQ(ButtonsEnabled(second), std::vector<bool>(3, false));
+}
+
+// The service of the window's client: the web service's form on loopback.
+class FormTranslateServiceTest : public FormTranslateTest {
+protected:
+    static constexpr const char* TranslatePath = "/ajax/services/language/translate";
+
+    void Answer(const std::string& utf8) {
+        Service.Answer(TranslatePath,
+                       {R"({"responseData": {"translatedText": ")" + utf8 + R"("}})"});
+    }
+    // Types the text into the source box as a person does, and translates.
+    void TypeAndTranslate(TFormTranslate& window, const QString& text) {
+        window.Memo1->setFocus();
+        // Key by key with the character each gives, as a keyboard layout of
+        // the language would (keyClicks knows ASCII keys alone).
+        for (const QChar character : text) {
+            QTest::sendKeyEvent(QTest::Click, window.Memo1, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        }
+        QTest::mouseClick(window.Button1, Qt::LeftButton);
+    }
+
+    LoopbackServer Service;
+    ScopedEnv Address{"LS_SERVICE_ADDRESS", Service.Address().c_str()};
+    ScopedEnv Api{"LS_SERVICE_API", nullptr};
+    MessageBoxRecorder Recorder;
+};
+
+TEST_F(FormTranslateServiceTest, WhatThePersonTypesGoesOutAsUtf8AndTheAnswerShowsAsSent) {
+    TFormTranslate& window = *Open();
+    // "the boy is small" and "El niño es pequeño".
+    Answer("El ni\xC3\xB1o es peque\xC3\xB1o");
+    TypeAndTranslate(window, QStringLiteral(u"¿Dónde está el niño?"));
+    EXPECT_EQ(window.Memo2->WholeText(), QStringLiteral(u"El niño es pequeño"));
+    ASSERT_EQ(Service.RequestCount(), 1u);
+    EXPECT_EQ(
+        Service.Requests()[0].Target,
+        std::string(TranslatePath) +
+            "?v=1.0&q=%C2%BF%44%C3%B3%6E%64%65%20%65%73%74%C3%A1%20%65%6C%20%6E%69%C3%B1%6F%3F"
+            "&langpair=en%7Czh-CN");
+    EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+// Laying out megabytes would hold the IDE: the answer ends as an error
+// instead, whether the body passes the request's limit or the text the
+// result box's, and the result box keeps its text.
+TEST_F(FormTranslateServiceTest, AnAnswerTooLargeEndsInTheErrorDisplay) {
+    TFormTranslate& window = *Open();
+    window.Memo2->SetText("old");
+    const std::string texts[] = {std::string(TFormTranslate::MaxResultBytes + 1, 'a'),
+                                 std::string(50 << 20, 'a')};
+    for (const std::string& text : texts) {
+        Answer(text);
+        Recorder.Errors.clear();
+        TypeAndTranslate(window, QStringLiteral("hello"));
+        ASSERT_EQ(Recorder.Errors.size(), 1u) << text.size();
+        EXPECT_THAT(Recorder.Errors[0], testing::HasSubstr("Answer too large")) << text.size();
+        EXPECT_EQ(window.Memo2->Text(), "old") << text.size();
+    }
+    Answer(std::string(TFormTranslate::MaxResultBytes, 'a'));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    EXPECT_EQ(window.Memo2->toPlainText().size(), TFormTranslate::MaxResultBytes);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -240,7 +244,8 @@ TEST_F(LsGoogleTranslateTest, DetectionRendersTheNameInTheTargetLanguageAndKeeps
 TEST_F(LsGoogleTranslateTest, AFailedRequestRaisesWithTheHostAndLeavesTheLanguages) {
     const LoopbackPort refusing(LoopbackPort::Refusing);
     const LoopbackPort silent(LoopbackPort::Silent);
-    const THttpLimits built = HttpLimits::SetDefault({500ms, 1000ms});
+    const THttpLimits built =
+        HttpLimits::SetDefault({500ms, 1000ms, HttpLimits::Default().AnswerBytes});
     const struct {
         const char* Name;
         std::string Address;
@@ -281,12 +286,69 @@ TEST_F(LsGoogleTranslateTest, AFailedSecondRequestOfADetectionPutsTheSourceBack)
     EXPECT_EQ(client.FromLanguage(), Spanish);
 }
 
-TEST_F(LsGoogleTranslateTest, ApertiumTakesItsOwnPathsAndScores) {
+// "¿Dónde está el niño?" and "El niño es pequeño": characters GBK lacks.
+const std::string SpanishQuestion =
+    "\xC2\xBF"
+    "D\xC3\xB3nde est\xC3\xA1 el ni\xC3\xB1o?";
+const std::string SpanishAnswer = "El ni\xC3\xB1o es peque\xC3\xB1o";
+
+TEST_F(LsGoogleTranslateTest, TheUtf8OperationsKeepEveryCharacterBothWays) {
+    Server.Answer(TranslatePath,
+                  {R"({"responseData": {"translatedText": ")" + SpanishAnswer + R"("}})"});
+    TLsGoogleTranslate client;
+    client.SetToLanguage(Spanish);
+    EXPECT_EQ(client.TranslateUtf8(SpanishQuestion), SpanishAnswer);
+    // The ANSI operations keep what GBK holds; GBK text goes out as before.
+    EXPECT_EQ(client.Translate("中 a"), "El ni?o es peque?o");
+    EXPECT_EQ(client.TranslateUtf8("\xE4\xB8\xAD a"), SpanishAnswer);
+    EXPECT_THAT(Targets(Server),
+                testing::ElementsAre(TranslatePath + "?v=1.0&q=" +
+                                         LsGoogleTranslate::EncodeUrlTextUtf8(SpanishQuestion) +
+                                         "&langpair=en%7Ces",
+                                     TranslatePath + "?v=1.0&q=%E4%B8%AD%20%61&langpair=en%7Ces",
+                                     TranslatePath + "?v=1.0&q=%E4%B8%AD%20%61&langpair=en%7Ces"));
+    EXPECT_EQ(LsGoogleTranslate::EncodeUrlTextUtf8(SpanishQuestion),
+              "%C2%BF%44%C3%B3%6E%64%65%20%65%73%74%C3%A1%20%65%6C%20%6E%69%C3%B1%6F%3F");
+}
+
+// A URL carries 2083 bytes; past that the user learns so, and nothing goes out.
+TEST_F(LsGoogleTranslateTest, TheWebServiceRefusesATextPastTheLengthOfAUrlBeforeSending) {
+    Server.Answer(TranslatePath, Translated("ok"));
+    TLsGoogleTranslate client;
+    const std::size_t fixed =
+        (Server.Address() + TranslatePath + "?v=1.0&q=&langpair=en%7Czh-CN").size();
+    const std::size_t fits = (LsGoogleTranslate::MaxUrlLength - fixed) / 3;
+    EXPECT_EQ(client.Translate(std::string(fits, 'a')), "ok");
+    try {
+        client.Translate(std::string(fits + 1, 'a'));
+        ADD_FAILURE() << "no error";
+    } catch (const EHttpRequestError& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("too long"));
+        EXPECT_THAT(error.Message(), HasSubstr(" 2083"));
+    }
+    EXPECT_EQ(Server.RequestCount(), 1u);
+}
+
+TEST_F(LsGoogleTranslateTest, AnAnswerPastTheLimitEndsAsTooLarge) {
+    Server.Answer(TranslatePath, Translated(std::string(50 << 20, 'a')));
+    TLsGoogleTranslate client;
+    try {
+        client.Translate("hello");
+        ADD_FAILURE() << "no error";
+    } catch (const EHttpRequestError& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("Answer too large"));
+    }
+}
+
+TEST_F(LsGoogleTranslateTest, ApertiumTakesItsTextsAsFormDataAndGivesItsOwnScores) {
     const ScopedEnv apertium("LS_SERVICE_API", "apertium");
     Server.Answer("/translate", Translated("hola"));
     TLsGoogleTranslate client;
     client.SetToLanguage(Spanish);
     EXPECT_EQ(client.Translate("hello"), "hola");
+    // A long paste goes in the body, where no URL limit applies.
+    const std::string paste(50 * 1024, 'a');
+    EXPECT_EQ(client.Translate(paste), "hola");
     client.SetToLanguage(SimplifiedChinese);
     const struct {
         const char* Answer;
@@ -298,28 +360,155 @@ TEST_F(LsGoogleTranslateTest, ApertiumTakesItsOwnPathsAndScores) {
         {R"({})", UnknownLanguage},
         {R"({"status": "error", "code": 400, "message": "Bad Request"})", UnknownLanguage},
     };
+    // Digits, in which CLD2 finds no language either.
     for (const auto& c : detections) {
         Server.Answer("/identifyLang", Json(c.Answer));
-        EXPECT_EQ(client.DetectLanguage("hi"), c.Result) << c.Answer;
+        EXPECT_EQ(client.DetectLanguage("42"), c.Result) << c.Answer;
     }
-    const std::vector<std::string> targets = Targets(Server);
-    EXPECT_EQ(targets.at(0), "/translate?q=%68%65%6C%6C%6F&langpair=en%7Ces");
-    EXPECT_EQ(targets.at(1), "/identifyLang?q=%68%69");
+    const std::vector<RecordedRequest> requests = Server.Requests();
+    ASSERT_EQ(requests.size(), 2 + std::size(detections));
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.Method, "POST");
+        EXPECT_EQ(request.Target, request.Path);
+    }
+    EXPECT_EQ(requests[0].Path, "/translate");
+    EXPECT_EQ(requests[0].Body, "q=%68%65%6C%6C%6F&langpair=eng%7Cspa");
+    EXPECT_EQ(requests[1].Body, "q=" + EncodeUrlText(paste) + "&langpair=eng%7Cspa");
+    EXPECT_EQ(requests[2].Path, "/identifyLang");
+    EXPECT_EQ(requests[2].Body, "q=%34%32");
 }
 
-TEST(LsGoogleTranslateApertiumTest, ARealApyServerTranslatesEnglishIntoSpanish) {
-    if (!ApertiumServer::Installed()) {
-        GTEST_SKIP() << "apertium-apy and apertium-eng-spa are not installed";
+// Debian's APY identifies nothing ({}): CLD2 does, offline, and the row's
+// name needs no translation into 中文(简体).
+TEST_F(LsGoogleTranslateTest, WhereApertiumIdentifiesNothingCld2Does) {
+    const ScopedEnv apertium("LS_SERVICE_API", "apertium");
+    Server.Answer("/identifyLang", Json("{}"));
+    TLsGoogleTranslate client;
+    const struct {
+        std::string Text;
+        std::string Result;
+    } cases[] = {
+        {"\xC2\xBF"
+         "D\xC3\xB3nde est\xC3\xA1 el ni\xC3\xB1o? El ni\xC3\xB1o est\xC3\xA1 en la "
+         "casa de su abuela, que vive cerca del r\xC3\xADo.",
+         "西班牙文"},
+        {CodePage::AnsiToUtf8("我们今天下午去图书馆看书，然后一起吃晚饭。"), "中文(简体)"},
+        {"Le petit gar\xC3\xA7on est all\xC3\xA9 \xC3\xA0 l'\xC3\xA9"
+         "cole avec sa s\xC5\x93ur ce matin.",
+         "法文"},
+        {"12345", UnknownLanguage},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodePage::Utf8ToAnsi(client.DetectLanguageUtf8(c.Text)), c.Result) << c.Text;
     }
-    const ApertiumServer server;
-    const ScopedEnv address("LS_SERVICE_ADDRESS", server.Address().c_str());
-    const ScopedEnv api("LS_SERVICE_API", "apertium");
+    EXPECT_EQ(Server.RequestCount(), std::size(cases));
+}
+
+// The web service's form keeps asking its service, CLD2 or not.
+TEST_F(LsGoogleTranslateTest, TheWebServiceWithoutAnAnswerStaysUnknown) {
+    Server.Answer(DetectPath, Json(R"({"responseData": null})"));
+    TLsGoogleTranslate client;
+    EXPECT_EQ(client.DetectLanguage("El perro duerme en la casa de su abuela."), UnknownLanguage);
+}
+
+// The local addresses of the sockets listening on a TCP port, from the
+// kernel's tables: dotted IPv4, or "tcp6 " and the hexadecimal IPv6 address.
+std::vector<std::string> ListeningAddresses(int port) {
+    std::vector<std::string> addresses;
+    for (const bool v6 : {false, true}) {
+        std::ifstream table(v6 ? "/proc/net/tcp6" : "/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            const std::size_t colon = local.find(':');
+            constexpr const char* Listening = "0A";
+            if (state != Listening || std::stoi(local.substr(colon + 1), nullptr, 16) != port) {
+                continue;
+            }
+            const std::string hex = local.substr(0, colon);
+            if (v6) {
+                addresses.push_back("tcp6 " + hex);
+                continue;
+            }
+            const unsigned long address = std::stoul(hex, nullptr, 16);
+            addresses.push_back(
+                std::to_string(address & 0xFF) + "." + std::to_string(address >> 8 & 0xFF) + "." +
+                std::to_string(address >> 16 & 0xFF) + "." + std::to_string(address >> 24 & 0xFF));
+        }
+    }
+    return addresses;
+}
+
+class LsGoogleTranslateApertiumTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!ApertiumServer::Installed()) {
+            GTEST_SKIP() << "apertium-apy and apertium-eng-spa are not installed";
+        }
+        Server = std::make_unique<ApertiumServer>();
+        Address.emplace("LS_SERVICE_ADDRESS", Server->Address().c_str());
+    }
+
+    std::unique_ptr<ApertiumServer> Server;
+    std::optional<ScopedEnv> Address;
+    ScopedEnv Api{"LS_SERVICE_API", "apertium"};
+};
+
+// The pairs install-deps installs, both ways; a pair the engine lacks gives
+// the fixed text.
+TEST_F(LsGoogleTranslateApertiumTest, TranslatesTheInstalledPairsBothWays) {
+    const struct {
+        const char* From;
+        const char* To;
+        const char* Text;
+        std::string Result;
+    } cases[] = {
+        {"英文", "西班牙文", "hello world", "hola Mundo"},
+        {"英文", "中文(简体)", "hello world", NoTranslation},
+        {"法文", "西班牙文", "le chat", "el gato"},
+        {"西班牙文", "法文", "el gato", "Le chat"},
+        {"西班牙文", "葡萄牙文", "el gato", "o gato"},
+        {"葡萄牙文", "西班牙文", "o gato", "el gato"},
+        {"西班牙文", "意大利文", "el gato", "il gatto"},
+        {"意大利文", "西班牙文", "il gatto", "el gato"},
+        {"法文", "意大利文", "le chat", NoTranslation},
+    };
+    TLsGoogleTranslate client;
+    for (const auto& c : cases) {
+        client.SetFromLanguage(IndexOfName(c.From));
+        client.SetToLanguage(IndexOfName(c.To));
+        EXPECT_EQ(client.Translate(c.Text), c.Result) << c.Text;
+    }
+}
+
+TEST_F(LsGoogleTranslateApertiumTest, TranslatesSpanishWithEveryCharacterBothWays) {
     TLsGoogleTranslate client;
     client.SetFromLanguage(IndexOfName("英文"));
     client.SetToLanguage(IndexOfName("西班牙文"));
-    EXPECT_EQ(client.Translate("hello world"), "hola Mundo");
-    client.SetToLanguage(IndexOfName("中文(简体)"));
-    EXPECT_EQ(client.Translate("hello world"), NoTranslation);
+    EXPECT_EQ(client.TranslateUtf8("the boy is small"), "El chico es peque\xC3\xB1o");
+    client.SetFromLanguage(IndexOfName("西班牙文"));
+    client.SetToLanguage(IndexOfName("英文"));
+    EXPECT_EQ(client.TranslateUtf8("el ni\xC3\xB1o es peque\xC3\xB1o"), "The boy is small");
+}
+
+TEST_F(LsGoogleTranslateApertiumTest, IdentifiesOfflineWithCld2) {
+    TLsGoogleTranslate client;
+    EXPECT_EQ(CodePage::Utf8ToAnsi(client.DetectLanguageUtf8(
+                  "\xC2\xBF"
+                  "D\xC3\xB3nde est\xC3\xA1 el ni\xC3\xB1o? Est\xC3\xA1 en la casa de su "
+                  "abuela.")),
+              "西班牙文");
+}
+
+// Every socket listening on the engine's port is bound to 127.0.0.1.
+TEST_F(LsGoogleTranslateApertiumTest, ListensOnLoopbackOnly) {
+    const std::string port = Server->Address().substr(Server->Address().rfind(':') + 1);
+    const std::vector<std::string> addresses = ListeningAddresses(std::stoi(port));
+    EXPECT_THAT(addresses, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(addresses, testing::Each(std::string("127.0.0.1")));
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ TEST(LsTranslateSettingsTest, TheEnvironmentOverridesTheBuiltInAddresses) {
     }
 }
 
+TEST(LsTranslateSettingsTest, WithApertiumTheProbeAsksTheEnginesListOfPairs) {
+    const struct {
+        const char* Api;
+        const char* Address;
+        const char* Probe;
+    } cases[] = {
+        {"apertium", "http://127.0.0.1:2737", "http://127.0.0.1:2737/listPairs"},
+        {"apertium", "http://127.0.0.1:2737/", "http://127.0.0.1:2737/listPairs"},
+        {"apertium", "http://127.0.0.1:2737/stats", "http://127.0.0.1:2737/stats"},
+        {"apertium", "127.0.0.1:2737", "127.0.0.1:2737/listPairs"},
+        {"ajax", "http://www.google.com", "http://www.google.com"},
+        {"", "http://127.0.0.1:2737/", "http://127.0.0.1:2737/"},
+    };
+    for (const auto& c : cases) {
+        const ScopedEnv api("LS_SERVICE_API", c.Api);
+        const ScopedEnv address("LS_PROBE_ADDRESS", c.Address);
+        EXPECT_EQ(LsTranslateSettings::ProbeAddress(), c.Probe) << c.Api << " " << c.Address;
+    }
+}
+
 TEST(LsTranslateSettingsTest, ApertiumInAnyCaseChoosesItsPaths) {
     const struct {
         const char* Value;
