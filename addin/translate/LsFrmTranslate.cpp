@@ -32,7 +32,7 @@ constexpr int kStatusPanelWidth = 100;
 
 TFormTranslate::TFormTranslate(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(FromAnsi("岚山Google翻译器"));
-    resize(kOuterSize);
+    Controls::KeepOuterSize(this, kOuterSize);
     move(kPlace);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
@@ -162,13 +162,3 @@ void TFormTranslate::resizeEvent(QResizeEvent* event) {
     StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }
 
-// The design gives the size with the frame; the frame is known once shown.
-void TFormTranslate::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (FOuterSizeSet || !windowHandle()) {
-        return;
-    }
-    FOuterSizeSet = true;
-    const QMargins frame = windowHandle()->frameMargins();
-    resize(kOuterSize.shrunkBy(frame));
-}

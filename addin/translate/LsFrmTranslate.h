@@ -59,7 +59,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -68,5 +67,4 @@ private:
 
     TLsCheckInternetConnect* FCheckInternet = nullptr;
     std::unique_ptr<TLsGoogleTranslate> FTranslate;
-    bool FOuterSizeSet = false;
 };
