@@ -98,8 +98,8 @@ void TLsToolMenu::ShowTools() {
     for (int i = 0; i < count; ++i) {
         toolsItem->Add(NewToolEntry(i));
     }
-    BindToolKeys();
     FToolsItem = toolsItem.release();
+    BindToolKeys();
     FRootItem->Insert(1, FToolsItem);
 }
 
@@ -167,10 +167,15 @@ void TLsToolMenu::ToolsChanged(const TToolChange& change) {
     BindToolKeys();
 }
 
+// The keys are the ones the entries show, read once when each was made.
 void TLsToolMenu::BindToolKeys() {
     FShortCutList->Clear();
     const std::vector<TExternalTool>& tools = FTools->Tools();
-    for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(tools)) {
+    std::vector<TShortCut> keys(tools.size());
+    for (int i = 0; i < FToolsItem->Count(); ++i) {
+        keys[i] = FToolsItem->Items(i)->ShortCut();
+    }
+    for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(keys)) {
         FShortCutList->Add(std::make_unique<TLsShortCut>(owner.Key, RunToolHandler()))->FPath =
             tools[owner.Tool].Path;
     }

@@ -2,7 +2,7 @@
 // Which tool a hotkey starts: each key belongs to the first tool in file
 // order that shows it. The same rule holds at load and after every change.
 
-#include "addin/outtools/ExternalTool.h"
+#include "platform/vcl/ShortCut.h"
 
 #include <vector>
 
@@ -16,7 +16,8 @@ struct TToolKey {
     bool operator==(const TToolKey&) const = default;
 };
 
-// The keys in the file order of the tools that own them.
-std::vector<TToolKey> Owners(const std::vector<TExternalTool>& tools);
+// Of the tools' keys in file order (0 for none), the keys in the file order
+// of the tools that own them.
+std::vector<TToolKey> Owners(const std::vector<TShortCut>& keys);
 
 }  // namespace ToolKeys

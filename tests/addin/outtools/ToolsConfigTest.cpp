@@ -26,19 +26,20 @@ std::string Config(const std::string& tools, const char* style = "False") {
            std::string(style) + "\">" + tools + "</OutToolsCfg>\n";
 }
 
-std::vector<TExternalTool> WithKeys(std::initializer_list<const char*> keys) {
-    std::vector<TExternalTool> tools;
-    for (const char* key : keys) {
-        tools.push_back({"T", "/t", key});
+// The keys of tools whose hotkey texts are these.
+std::vector<TShortCut> WithKeys(std::initializer_list<const char*> texts) {
+    std::vector<TShortCut> keys;
+    for (const char* text : texts) {
+        keys.push_back(TExternalTool{"T", "/t", text}.Key());
     }
-    return tools;
+    return keys;
 }
 
 TEST(ToolKeysTest, EachKeyBelongsToTheFirstToolThatShowsIt) {
     const TShortCut ctrlA = scCtrl | 'A';
     const TShortCut ctrlB = scCtrl | 'B';
     const struct {
-        std::vector<TExternalTool> Tools;
+        std::vector<TShortCut> Keys;
         std::vector<TToolKey> Owners;
     } cases[] = {
         {{}, {}},
@@ -48,7 +49,7 @@ TEST(ToolKeysTest, EachKeyBelongsToTheFirstToolThatShowsIt) {
         {WithKeys({"Shift+Ctrl+F5", "Ctrl+Shift+F5"}), {{scShift | scCtrl | 0x74, 0}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToolKeys::Owners(c.Tools), c.Owners);
+        EXPECT_EQ(ToolKeys::Owners(c.Keys), c.Owners);
     }
 }
 
