@@ -534,4 +534,20 @@ TEST_F(ManagerTest, ToolKeysComeBeforeTheHostMenusKeys) {
     EXPECT_EQ(Window.menuBar()->activeAction(), nullptr);
 }
 
+// Both views of a few tools, one of them gone, for a person to look at.
+TEST_F(ManagerTest, ScreenshotsOfBothViews) {
+    WriteConfig(Config(Tool("alpha", "/bin/sh", "Ctrl+T") + Tool("伽马射线暴", "/no/such/tool", "") +
+                       Tool("a tool with a name of forty characters", "/usr/bin/env", "F5")));
+    ASSERT_TRUE(Start());
+    const std::string build = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "2007" : "7";
+    WithManager([&](Manager& manager) {
+        QApplication::processEvents();
+        EXPECT_TRUE(manager.grab().save(QString::fromStdString("LsFrmOutTools_" + build + ".png")));
+        Choose(manager, -1, manager.N6);
+        QApplication::processEvents();
+        EXPECT_TRUE(
+            manager.grab().save(QString::fromStdString("LsFrmOutTools_icons_" + build + ".png")));
+    });
+}
+
 }  // namespace
