@@ -45,6 +45,11 @@ bool TExpertLoader::Load(const std::string& path) {
             return true;
         }
     }
+    // dlopen("") opens the host program itself.
+    if (path.empty()) {
+        Report("Can't load package .\r\nNo library is named.");
+        return false;
+    }
     void* handle = dlopen(CodePage::AnsiToUtf8(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         Report("Can't load package " + path + ".\r\n" + LastDlError());

@@ -41,13 +41,16 @@ TIdeHost::~TIdeHost() {
 std::vector<std::string> TIdeHost::RegisteredExperts() const {
     std::vector<std::string> paths;
     TRegistry registry;
-    if (registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.ExpertsKey(), false)) {
-        for (const std::string& name : registry.GetValueNames()) {
-            // Only string values name experts.
-            try {
-                paths.push_back(registry.ReadString(name));
-            } catch (const ERegistryException&) {
-            }
+    if (!registry.OpenKey(IdeVersions::Of(FOptions.Version).Release.ExpertsKey(), false)) {
+        return paths;
+    }
+    // Only string values name experts.
+    for (const TRegistryString& value : registry.GetStringValues()) {
+        if (value.Data.empty()) {
+            Application->ShowException(Exception("The Experts value '" + value.Name +
+                                                 "' names no library; it is passed over."));
+        } else {
+            paths.push_back(value.Data);
         }
     }
     return paths;

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -133,11 +134,13 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
-    const auto it = std::find(FItems.begin(), FItems.end(), item);
-    if (it == FItems.end()) {
+    // From the back: a parent frees its items from the last, and each one
+    // removes itself here, so freeing a menu stays linear in its items.
+    const auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    if (it == FItems.rend()) {
         return;
     }
-    FItems.erase(it);
+    FItems.erase(std::next(it).base());
     item->FParent = nullptr;
     HideChild(item);
 }

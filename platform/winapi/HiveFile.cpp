@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <optional>
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/FileHandle.h"
@@ -69,6 +72,63 @@ std::string LockPath(const std::string& path) {
     }
 }
 
+// What tells one version of the file from another without reading it.
+struct FileIdentity {
+    dev_t Device;
+    ino_t Inode;
+    off_t Size;
+    timespec Modified;
+    timespec Changed;
+
+    bool operator==(const FileIdentity& other) const {
+        auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
+               same(Modified, other.Modified) && same(Changed, other.Changed);
+    }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
+                        status.st_ctim};
+}
+
+// File times tick coarsely (by milliseconds, by seconds on some file
+// systems): a file changed again within one tick, and at the same size,
+// could keep its identity, its inode reused by a rename. A file whose times
+// are this far behind the clock has had its last tick; only then is its
+// identity trusted, as git trusts an index entry.
+constexpr time_t SettledSeconds = 2;
+
+bool Settled(const FileIdentity& identity) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return identity.Modified.tv_sec + SettledSeconds < now.tv_sec;
+}
+
+struct CachedHive {
+    FileIdentity Identity;
+    std::shared_ptr<const RegHive::Key> Hive;
+};
+
+std::mutex CacheMutex;
+std::optional<CachedHive> Cache;
+
+std::shared_ptr<const RegHive::Key> Cached(const FileIdentity& identity) {
+    const std::lock_guard<std::mutex> guard(CacheMutex);
+    return Cache && Cache->Identity == identity ? Cache->Hive : nullptr;
+}
+
+void Keep(const FileIdentity& identity, std::shared_ptr<const RegHive::Key> hive) {
+    const std::lock_guard<std::mutex> guard(CacheMutex);
+    Cache = CachedHive{identity, std::move(hive)};
+}
+
 RegHive::Key ReadUnlocked(const std::string& path) {
     std::string text;
     try {
@@ -103,7 +163,7 @@ std::string DefaultPath() {
     return XdgDirs::ConfigFolder() + "/HKCU.reg";
 }
 
-RegHive::Key Read(const std::string& path) {
+std::shared_ptr<const RegHive::Key> Read(const std::string& path) {
     // Writers rename a complete file into place, so the lock only orders this
     // read after a change in progress; without it (no writer has run yet, or
     // the lock cannot be had) the file as it is is still a whole hive.
@@ -111,7 +171,18 @@ RegHive::Key Read(const std::string& path) {
     if (lock.IsOpen()) {
         Lock(lock, LOCK_SH);
     }
-    return ReadUnlocked(path);
+    const std::optional<FileIdentity> before = IdentityOf(path);
+    if (before) {
+        if (auto hive = Cached(*before)) {
+            return hive;
+        }
+    }
+    auto hive = std::make_shared<const RegHive::Key>(ReadUnlocked(path));
+    // A hand edit or an unlocking writer may replace the file while it is read.
+    if (before && Settled(*before) && IdentityOf(path) == before) {
+        Keep(*before, hive);
+    }
+    return hive;
 }
 
 void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& change) {

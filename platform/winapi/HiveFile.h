@@ -5,6 +5,7 @@
 // processes lose no change and a crash leaves the old or the new hive.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/rtl/SysUtils.h"
@@ -20,8 +21,11 @@ namespace HiveFile {
 std::string DefaultPath();
 
 // A missing file is an empty hive. Throws ERegistryException when the file
-// cannot be read or parsed.
-RegHive::Key Read(const std::string& path);
+// cannot be read or parsed. The hive last parsed is kept with the identity of
+// its file (device, inode, size, modification and change times), and handed
+// out again while the file keeps that identity: one start that opens the
+// hive again and again parses it once.
+std::shared_ptr<const RegHive::Key> Read(const std::string& path);
 
 // Under the exclusive lock: reads the current hive, lets `change` edit it and,
 // when `change` returns true, stores the result. Read and parse failures

@@ -47,7 +47,7 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
     if (!Resolve(key, path)) {
         return false;
     }
-    if (HiveFile::Read(FFileName).Find(path) == nullptr) {
+    if (HiveFile::Read(FFileName)->Find(path) == nullptr) {
         if (!canCreate) {
             return false;
         }
@@ -69,7 +69,7 @@ void TRegistry::CloseKey() {
 
 bool TRegistry::KeyExists(const std::string& key) const {
     RegHive::KeyPath path;
-    return Resolve(key, path) && HiveFile::Read(FFileName).Find(path) != nullptr;
+    return Resolve(key, path) && HiveFile::Read(FFileName)->Find(path) != nullptr;
 }
 
 const RegHive::Value* TRegistry::FindValue(const RegHive::Key& hive,
@@ -79,15 +79,15 @@ const RegHive::Value* TRegistry::FindValue(const RegHive::Key& hive,
 }
 
 bool TRegistry::ValueExists(const std::string& name) const {
-    return FHasKey && FindValue(HiveFile::Read(FFileName), name) != nullptr;
+    return FHasKey && FindValue(*HiveFile::Read(FFileName), name) != nullptr;
 }
 
 std::string TRegistry::ReadString(const std::string& name) const {
     if (!FHasKey) {
         return {};
     }
-    const RegHive::Key hive = HiveFile::Read(FFileName);
-    const RegHive::Value* value = FindValue(hive, name);
+    const auto hive = HiveFile::Read(FFileName);
+    const RegHive::Value* value = FindValue(*hive, name);
     if (value == nullptr) {
         return {};
     }
@@ -143,13 +143,30 @@ std::vector<std::string> TRegistry::GetValueNames() const {
     if (!FHasKey) {
         return names;
     }
-    const RegHive::Key hive = HiveFile::Read(FFileName);
-    if (const RegHive::Key* key = hive.Find(FKey)) {
+    const auto hive = HiveFile::Read(FFileName);
+    if (const RegHive::Key* key = hive->Find(FKey)) {
         for (const RegHive::Value& value : key->Values()) {
             names.push_back(CodePage::Utf8ToAnsi(value.Name));
         }
     }
     return names;
+}
+
+std::vector<TRegistryString> TRegistry::GetStringValues() const {
+    std::vector<TRegistryString> values;
+    if (!FHasKey) {
+        return values;
+    }
+    const auto hive = HiveFile::Read(FFileName);
+    if (const RegHive::Key* key = hive->Find(FKey)) {
+        for (const RegHive::Value& value : key->Values()) {
+            if (value.IsString) {
+                values.push_back(
+                    {CodePage::Utf8ToAnsi(value.Name), CodePage::Utf8ToAnsi(value.Data)});
+            }
+        }
+    }
+    return values;
 }
 
 std::string TRegistry::CurrentPath() const {

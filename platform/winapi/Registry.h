@@ -1,12 +1,18 @@
 #pragma once
 // TRegistry on HKEY_CURRENT_USER, whose hive is the file HiveFile::DefaultPath
-// names. Names and data are ANSI (GBK). Every call reads the file anew, so a
-// change made by another process is seen at once.
+// names. Names and data are ANSI (GBK). Every call looks at the file anew (and
+// parses it again only when it changed), so a change made by another process
+// is seen at once.
 
 #include <string>
 #include <vector>
 
 #include "platform/winapi/RegHive.h"
+
+struct TRegistryString {
+    std::string Name;
+    std::string Data;
+};
 
 class TRegistry {
 public:
@@ -27,6 +33,10 @@ public:
     void WriteString(const std::string& name, const std::string& value);
     bool DeleteValue(const std::string& name);
     std::vector<std::string> GetValueNames() const;
+    // The open key's string values, names and data from one reading of the
+    // hive, in their order: a change by another process falls before or
+    // after, never between a name and its data.
+    std::vector<TRegistryString> GetStringValues() const;
 
     std::string CurrentPath() const;
 

@@ -70,6 +70,20 @@ TEST_P(IdeHostTest, ARegisteredExpertIsLoadedAndItsMenuGoesAtShutdown) {
     EXPECT_EQ(host.Experts().Count(), 0);
 }
 
+// An installer that removes the add-in while the host starts can leave the
+// value empty for a moment; a hand-edited hive can hold one for good.
+TEST_P(IdeHostTest, AnEmptyExpertsValueIsPassedOverWithOneMessageNamingIt) {
+    const Build& build = GetParam();
+    Register(build.Release.ExpertsKey(), "Removed", "");
+    Register(build.Release.ExpertsKey(), "LsIDETools", LibraryPath(build));
+    TIdeHost host(Options(build.Version));
+    host.Start();
+    EXPECT_EQ(host.Experts().Count(), 1);
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("'Removed'"), std::string::npos) << Recorder.Errors[0];
+    EXPECT_EQ(Recorder.Errors[0].find("Can't load package"), std::string::npos);
+}
+
 TEST_P(IdeHostTest, ShutdownClosesTheExpertsWindowsBeforeUnloadingThem) {
     const Build& build = GetParam();
     THostOptions options = Options(build.Version);
@@ -245,6 +259,8 @@ TEST(ExpertLoaderTest, ExpertsThatFailAreReportedAndSkipped) {
         {"/nonexistent/LsIDETools_7.so", "cannot open shared object file"},
         {LS_TEST_NO_ENTRY, "The entry point INITWIZARD0001 was not found."},
         {LS_TEST_DECLINES, "did not initialise the expert"},
+        // dlopen would give the host program itself.
+        {"", "No library is named."},
     };
     MessageBoxRecorder recorder;
     TExpertLoader loader(nullptr);

@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/winapi/RegText.h"
 #include "support/ReplacedFileTests.h"
 #include "support/ScopedEnv.h"
+#include "support/TemporaryFolder.h"
 
 // The marker is the data of one value; each save replaces the whole hive.
 struct HiveSaver {
@@ -22,8 +27,8 @@ struct HiveSaver {
         });
     }
     static std::string Load(const std::string& path) {
-        const RegHive::Key hive = HiveFile::Read(path);
-        const RegHive::Key* key = hive.Find({"Software"});
+        const auto hive = HiveFile::Read(path);
+        const RegHive::Key* key = hive->Find({"Software"});
         const RegHive::Value* value = key != nullptr ? key->FindValue("Marker") : nullptr;
         return value != nullptr ? value->Data : "";
     }
@@ -36,6 +41,57 @@ struct HiveSaver {
 INSTANTIATE_TYPED_TEST_SUITE_P(HiveFile, ReplacedFileTest, HiveSaver);
 
 namespace {
+
+// A hive last written a while ago, as one is at a start; each write of it
+// is dated a few seconds after the one before.
+class SettledHive {
+public:
+    SettledHive() { Replace("one"); }
+    const std::string& Path() const { return FPath; }
+    // Another writer's way: a new file renamed over the old one.
+    void Replace(const std::string& marker) const {
+        HiveSaver::Save(FPath, marker);
+        Backdate();
+    }
+    // An editor's way: the same file rewritten, at the same size.
+    void RewriteInPlace(const std::string& marker) const {
+        RegHive::Key hive;
+        hive.Create({"Software"});
+        hive.Find({"Software"})->SetString("Marker", marker);
+        TemporaryFolder::Put(FPath, RegText::Format(hive));
+        Backdate();
+    }
+
+private:
+    void Backdate() const {
+        struct stat status {};
+        ASSERT_EQ(::stat(FPath.c_str(), &status), 0);
+        FSecondsAgo -= 5;
+        const timespec times[2] = {status.st_atim, {status.st_mtim.tv_sec - FSecondsAgo, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, FPath.c_str(), times, 0), 0);
+    }
+
+    mutable time_t FSecondsAgo = 60;
+
+    TemporaryFolder FFolder;
+    std::string FPath = FFolder.File("HKCU.reg");
+};
+
+TEST(HiveFileTest, ReadsOfAnUnchangedHiveShareOneParse) {
+    const SettledHive hive;
+    const auto first = HiveFile::Read(hive.Path());
+    EXPECT_EQ(HiveFile::Read(hive.Path()), first);
+    EXPECT_EQ(HiveSaver::Load(hive.Path()), "one");
+}
+
+TEST(HiveFileTest, AChangedHiveIsParsedAgain) {
+    const SettledHive hive;
+    HiveFile::Read(hive.Path());
+    hive.Replace("two");
+    EXPECT_EQ(HiveSaver::Load(hive.Path()), "two");
+    hive.RewriteInPlace("six");
+    EXPECT_EQ(HiveSaver::Load(hive.Path()), "six");
+}
 
 struct Environment {
     const char* Registry;

@@ -100,7 +100,8 @@ void CheckWritersRunningAtOnceLoseNoValue(int Writers, int Values) {
     }
 
     // One read for all checks: a read through TRegistry parses the whole hive.
-    const RegHive::Key root = HiveFile::Read(hive.Path());
+    const auto snapshot = HiveFile::Read(hive.Path());
+    const RegHive::Key& root = *snapshot;
     for (int writer = 0; writer < Writers; ++writer) {
         const RegHive::Key* own = root.Find(
             {"Software", "Borland", "BDS", "5.0", "Experts", "W" + std::to_string(writer)});

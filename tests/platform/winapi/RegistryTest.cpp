@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
@@ -325,6 +326,23 @@ TEST(RegistryTest, OtherValueTypesAreKeptButNotReadAsStrings) {
     EXPECT_EQ(hive.Bytes().substr(0, 4), std::string("\xFF\xFEW\0", 4));
     registry.WriteString("Count", "now a string");
     EXPECT_EQ(registry.ReadString("Count"), "now a string");
+}
+
+TEST(RegistryTest, StringValuesComeWithTheirDataInOrderAndOtherTypesAreLeftOut) {
+    TempHive hive;
+    hive.SetText(
+        "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n"
+        "\"B\"=\"b.so\"\n\"Count\"=dword:0000002a\n\"Empty\"=\"\"\n@=\"default\"\n\n");
+    TRegistry registry;
+    EXPECT_TRUE(registry.GetStringValues().empty());
+    ASSERT_TRUE(registry.OpenKey("Software", false));
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const TRegistryString& value : registry.GetStringValues()) {
+        values.emplace_back(value.Name, value.Data);
+    }
+    EXPECT_THAT(values, ElementsAre(std::pair<std::string, std::string>{"B", "b.so"},
+                                    std::pair<std::string, std::string>{"Empty", ""},
+                                    std::pair<std::string, std::string>{"", "default"}));
 }
 
 }  // namespace
