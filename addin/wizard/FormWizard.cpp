@@ -65,7 +65,8 @@ QLabel* PlaceAutoSizeLabel(QWidget* parent, const char* name, const char* text, 
 QLineEdit* PlaceEdit(QWidget* parent, const char* name, int left, int top, int width,
                      const char* text) {
     auto* edit = Place<QLineEdit>(parent, name, left, top, width, 21);
-    AnsiEdit::MakeAnsi(edit);
+    // Each field is one line of the generated Pascal.
+    AnsiEdit::MakeAnsi(edit, AnsiEdit::TLines::One);
     edit->setText(FromAnsi(text));
     return edit;
 }

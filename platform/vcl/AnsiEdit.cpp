@@ -20,10 +20,12 @@ constexpr char16_t kDelete = u'\x7f';
 
 class TAnsiValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    TAnsiValidator(AnsiEdit::TLines lines, QObject* parent) : QValidator(parent), FLines(lines) {}
 
     State validate(QString& input, int& position) const override {
-        KeepOneLine(input, position);
+        if (FLines == AnsiEdit::TLines::One) {
+            KeepOneLine(input, position);
+        }
         const QString ansi = FromAnsi(ToAnsi(input));
         if (ansi != input) {
             position = static_cast<int>(FromAnsi(ToAnsi(input.left(position))).size());
@@ -47,6 +49,8 @@ private:
         input.removeIf(isBreak);
         position = at;
     }
+
+    AnsiEdit::TLines FLines;
 };
 
 // The characters of a text, a surrogate pair being one.
@@ -156,8 +160,8 @@ private:
 
 namespace AnsiEdit {
 
-void MakeAnsi(QLineEdit* edit) {
-    edit->setValidator(new TAnsiValidator(edit));
+void MakeAnsi(QLineEdit* edit, TLines lines) {
+    edit->setValidator(new TAnsiValidator(lines, edit));
 }
 
 void OnKeyPress(QLineEdit* edit, TKeyPress keyPress, TCommandKeys commandKeys) {

@@ -25,10 +25,15 @@ enum class TCommandKeys {
     Passed,
 };
 
+// Whether a field may hold line breaks: the encryption tool's fields show
+// texts with CR LF, as a Windows edit shows what the program puts in.
+enum class TLines { Any, One };
+
 // A character that GBK lacks turns into "?" as soon as it is typed, pasted
-// or composed, so the field shows the very text the program reads. A pasted
-// text is taken up to its first line break: the field holds one line.
-void MakeAnsi(QLineEdit* edit);
+// or composed, so the field shows the very text the program reads. With
+// TLines::One a pasted text is taken up to its first line break, as a
+// Windows edit takes it.
+void MakeAnsi(QLineEdit* edit, TLines lines = TLines::Any);
 
 // Hands each character typed into `edit`, by a key or committed by an input
 // method, to `keyPress` first, one at a time in the order typed, each after

@@ -39,7 +39,16 @@ public:
             case QEvent::Show:
             case QEvent::Expose:
             case QEvent::Move:
+                Apply();
+                break;
             case QEvent::Resize:
+                // Framed and at the designed size: from here on the size is
+                // the user's.
+                if (!FFrame.isNull() && FWindow->size() == FOuter.shrunkBy(FFrame)) {
+                    FWindow->removeEventFilter(this);
+                    deleteLater();
+                    break;
+                }
                 Apply();
                 break;
             default:

@@ -47,8 +47,8 @@ void CentreOnDesktop(QWidget* window);
 
 // Gives a window the designed outer size, frame included. The frame is known
 // only once a window manager has framed the shown window, so the size is
-// set again whenever the frame turns out other than it was last taken to be;
-// a size the user gives the window afterwards stays.
+// set again whenever the frame turns out other than it was last taken to be,
+// until the framed window has that size; a size the user gives it then stays.
 void KeepOuterSize(QWidget* window, QSize outer);
 
 // Tab moves through the controls in the order given.

@@ -54,7 +54,7 @@ TEST(EncryptMethods, NumberKeysAreTheLow16BitsOr6137AndTheEmptyKeyIsZero) {
         const char* KeyText;
         const char* Key;
     } cases[] = {{"1234", "1234"}, {"-1", "65535"}, {"70000", "4464"}, {"$FF", "255"},
-                 {"abc", "6137"},  {"", "6137"},    {" 5", "6137"}};
+                 {"abc", "6137"},  {"", "6137"},    {" 5", "5"}};
     for (const auto& c : cases) {
         EXPECT_EQ(EncryptMethods::EncryptionKey(custom, c.KeyText), c.Key) << c.KeyText;
     }

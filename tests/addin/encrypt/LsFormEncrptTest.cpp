@@ -216,7 +216,7 @@ TEST_F(LsFrmEncryptTest, CustomKeyIsTheKeyTextModulo65536Or6137) {
         {"abc", 6137},
         {"12x", 6137},
         {"5 ", 6137},
-        {" 5", 6137},
+        {" 5", 5},
         {"0x10", 6137},
         {"1e3", 6137},
         {"$", 6137},

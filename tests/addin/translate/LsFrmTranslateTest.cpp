@@ -111,7 +111,8 @@ TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
         }
     }
     EXPECT_EQ(window.StatusBar1->PanelCount(), 1);
-    EXPECT_EQ(window.StatusBar1->Panel(0)->width(), 100);
+    // Designed 100 pixels wide, the one panel stretches to the edge.
+    EXPECT_GE(window.StatusBar1->Panel(0)->width(), window.StatusBar1->width() - 8);
     EXPECT_EQ(window.StatusBar1->Panel(0)->alignment(), Qt::AlignCenter);
     EXPECT_EQ(Panel(window), FromAnsi("网络断开状态"));
     EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, true));

@@ -89,8 +89,8 @@ TEST_F(AnsiEditTest, WhatGbkLacksTurnsIntoAQuestionMarkTypedPastedOrComposed) {
 }
 
 // A program's title or class name must stay one line of Pascal source.
-TEST_F(AnsiEditTest, APastedTextEndsAtItsFirstLineBreak) {
-    AnsiEdit::MakeAnsi(Field);
+TEST_F(AnsiEditTest, APastedTextEndsAtItsFirstLineBreakInAOneLineField) {
+    AnsiEdit::MakeAnsi(Field, AnsiEdit::TLines::One);
     for (const char* breakText : {"\n", "\r\n", "\r"}) {
         Field->setText(QStringLiteral("xy"));
         Field->setCursorPosition(1);

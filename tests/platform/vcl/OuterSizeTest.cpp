@@ -28,7 +28,7 @@ TEST(OuterSizeTest, TheDesignedOuterSizeHoldsOnceTheWindowIsFramed) {
     // What the user gives it afterwards stays.
     window.resize(600, 420);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(600, 420); }));
-    QTest::qWait(0);
+    QTest::qWaitForWindowExposed(&window);
     EXPECT_EQ(window.size(), QSize(600, 420));
 }
 
