@@ -19,7 +19,6 @@
 #include "FuzzReader.h"
 #include "addin/translate/LsTranslateAnswer.h"
 #include "platform/rtl/Utf8.h"
-#include "platform/winapi/CodePage.h"
 
 namespace {
 
@@ -78,7 +77,7 @@ EscapedText Escaped(FuzzReader& input) {
     return text;
 }
 
-// The text the units spell, GBK; nullopt with a lone surrogate.
+// The text the units spell, UTF-8; nullopt with a lone surrogate.
 std::optional<std::string> Spelt(const std::u16string& units) {
     std::string utf8;
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -91,7 +90,7 @@ std::optional<std::string> Spelt(const std::u16string& units) {
         }
         Utf8::Append(utf8, code);
     }
-    return CodePage::Utf8ToAnsi(utf8);
+    return utf8;
 }
 
 // Any JSON value, shallow.
@@ -115,9 +114,8 @@ std::string Value(FuzzReader& input, int depth = 0) {
 }
 
 std::string Answer(const std::string& member, const std::string& value, const std::string& status) {
-    return CodePage::Utf8ToAnsi("{\"responseData\":{\"" + member + "\":" + value +
-                                ",\"confidence\":" + status + "},\"responseDetails\":null," +
-                                "\"responseStatus\":" + status + "}");
+    return "{\"responseData\":{\"" + member + "\":" + value + ",\"confidence\":" + status +
+           "},\"responseDetails\":null,\"responseStatus\":" + status + "}";
 }
 
 }  // namespace
@@ -142,6 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.AtEnd()) {
         scores += (scores.size() > 1 ? ",\"" : "\"") + Escaped(input).Json + "\":" + Value(input);
     }
-    LsTranslateAnswer::IdentifiedLanguage(CodePage::Utf8ToAnsi(scores + "}"));
+    LsTranslateAnswer::IdentifiedLanguage(scores + "}");
     return 0;
 }
