@@ -110,7 +110,10 @@ TMenuItem* TLsToolMenu::NewToolEntry(int index) {
     entry->SetCaption(tool.Name);
     entry->SetHint(tool.Path);
     entry->SetTag(index);
-    entry->SetShortCut(tool.Key());
+    // Most tools have no key; an entry's text is set once for them.
+    if (const TShortCut key = tool.Key(); key != 0) {
+        entry->SetShortCut(key);
+    }
     entry->SetOnClick(RunToolHandler());
     return entry;
 }
