@@ -142,6 +142,8 @@ const char* StepName(Step step) {
             return "create";
         case Step::Write:
             return "write";
+        case Step::Lock:
+            return "lock";
         case Step::Replace:
             return "replace";
     }

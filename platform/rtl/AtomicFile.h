@@ -12,9 +12,9 @@
 
 namespace AtomicFile {
 
-enum class Step { Read, Create, Write, Replace };
+enum class Step { Read, Create, Write, Replace, Lock };
 
-// "read", "create", "write" or "replace".
+// "read", "create", "write", "replace" or "lock".
 const char* StepName(Step step);
 
 }  // namespace AtomicFile

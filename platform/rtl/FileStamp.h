@@ -1,6 +1,7 @@
 #pragma once
-// What tells one version of a file from another: a writer that replaces the
-// file whole gives it a new inode, and a change in place moves its time.
+// What tells one version of a file from another without reading it: a
+// writer that replaces the file whole gives it a new inode, and a change in
+// place moves its times.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@ struct FileStamp {
     std::uint64_t Inode = 0;
     std::int64_t Size = 0;
     std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
 
     // Of the file at the end of the path's links; a missing file has the
     // empty stamp. `path` is a file system (UTF-8) path.

@@ -9,13 +9,14 @@
 
 class WriterLock {
 public:
-    // Waits for the lock. Throws EAtomicFileError (Step::Create) on the lock
-    // file when it cannot be made or locked.
+    // Waits for the lock. Throws EAtomicFileError on the lock file: Step::Create
+    // when it cannot be made, Step::Lock when it cannot be locked.
     explicit WriterLock(const std::string& path);
     WriterLock(const WriterLock&) = delete;
     WriterLock& operator=(const WriterLock&) = delete;
 
-    // The lock file of `path`.
+    // The lock file of `path`; for a link loop, beside the given name (the
+    // read or write of the file then fails on its own).
     static std::string LockPath(const std::string& path);
 
 private:

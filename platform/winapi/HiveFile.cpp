@@ -14,6 +14,8 @@
 
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/FileHandle.h"
+#include "platform/rtl/FileStamp.h"
+#include "platform/rtl/WriterLock.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/RegText.h"
 #include "platform/winapi/XdgDirs.h"
@@ -61,43 +63,6 @@ bool Lock(const FileHandle& lock, int operation) {
     return true;
 }
 
-// Every name of the hive takes the same lock: the one beside the file its
-// links end at, so writers through a link and through the file exclude each
-// other. A link loop keeps the given name; reading or writing then fails.
-std::string LockPath(const std::string& path) {
-    try {
-        return AtomicFile::LinkTarget(path) + ".lock";
-    } catch (const EAtomicFileError&) {
-        return path + ".lock";
-    }
-}
-
-// What tells one version of the file from another without reading it.
-struct FileIdentity {
-    dev_t Device;
-    ino_t Inode;
-    off_t Size;
-    timespec Modified;
-    timespec Changed;
-
-    bool operator==(const FileIdentity& other) const {
-        auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return Device == other.Device && Inode == other.Inode && Size == other.Size &&
-               same(Modified, other.Modified) && same(Changed, other.Changed);
-    }
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
-                        status.st_ctim};
-}
-
 // File times tick coarsely (by milliseconds, by seconds on some file
 // systems): a file changed again within one tick, and at the same size,
 // could keep its identity, its inode reused by a rename. A file whose times
@@ -105,26 +70,26 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 // identity trusted, as git trusts an index entry.
 constexpr time_t SettledSeconds = 2;
 
-bool Settled(const FileIdentity& identity) {
+bool Settled(const FileStamp& stamp) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return identity.Modified.tv_sec + SettledSeconds < now.tv_sec;
+    return stamp.ModifiedNs / 1000000000 + SettledSeconds < now.tv_sec;
 }
 
 struct CachedHive {
-    FileIdentity Identity;
+    FileStamp Identity;
     std::shared_ptr<const RegHive::Key> Hive;
 };
 
 std::mutex CacheMutex;
 std::optional<CachedHive> Cache;
 
-std::shared_ptr<const RegHive::Key> Cached(const FileIdentity& identity) {
+std::shared_ptr<const RegHive::Key> Cached(const FileStamp& identity) {
     const std::lock_guard<std::mutex> guard(CacheMutex);
     return Cache && Cache->Identity == identity ? Cache->Hive : nullptr;
 }
 
-void Keep(const FileIdentity& identity, std::shared_ptr<const RegHive::Key> hive) {
+void Keep(const FileStamp& identity, std::shared_ptr<const RegHive::Key> hive) {
     const std::lock_guard<std::mutex> guard(CacheMutex);
     Cache = CachedHive{identity, std::move(hive)};
 }
@@ -167,33 +132,31 @@ std::shared_ptr<const RegHive::Key> Read(const std::string& path) {
     // Writers rename a complete file into place, so the lock only orders this
     // read after a change in progress; without it (no writer has run yet, or
     // the lock cannot be had) the file as it is is still a whole hive.
-    FileHandle lock(::open(LockPath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    FileHandle lock(::open(WriterLock::LockPath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (lock.IsOpen()) {
         Lock(lock, LOCK_SH);
     }
-    const std::optional<FileIdentity> before = IdentityOf(path);
-    if (before) {
-        if (auto hive = Cached(*before)) {
+    const FileStamp before = FileStamp::Of(path);
+    if (before.Exists) {
+        if (auto hive = Cached(before)) {
             return hive;
         }
     }
     auto hive = std::make_shared<const RegHive::Key>(ReadUnlocked(path));
     // A hand edit or an unlocking writer may replace the file while it is read.
-    if (before && Settled(*before) && IdentityOf(path) == before) {
-        Keep(*before, hive);
+    if (before.Exists && Settled(before) && FileStamp::Of(path) == before) {
+        Keep(before, hive);
     }
     return hive;
 }
 
 void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& change) {
     MakeFolders(Folder(path));
-    const std::string lockPath = LockPath(path);
-    FileHandle lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (!lock.IsOpen()) {
-        FailWrite("create", lockPath);
-    }
-    if (!Lock(lock, LOCK_EX)) {
-        FailWrite("lock", lockPath);
+    std::optional<WriterLock> lock;
+    try {
+        lock.emplace(path);
+    } catch (const EAtomicFileError& error) {
+        FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Error());
     }
     RegHive::Key hive = ReadUnlocked(path);
     if (change(hive)) {

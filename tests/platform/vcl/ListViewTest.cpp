@@ -47,7 +47,13 @@ TEST_F(ListViewTest, ARowWithoutAnImageKeepsTheImagesRoom) {
     const QVariant blank = Row(3).data(Qt::DecorationRole);
     ASSERT_TRUE(blank.isValid());
     EXPECT_EQ(qvariant_cast<QPixmap>(blank).size(), QSize(16, 16));
-    EXPECT_EQ(View.ReportView()->visualRect(Row(3)).x(), View.ReportView()->visualRect(Row(0)).x());
+    // What the row needs besides its text is the same with and without an image.
+    QTreeView& table = *View.ReportView();
+    const auto room = [&table](const QModelIndex& row) {
+        return table.sizeHintForIndex(row).width() -
+               table.fontMetrics().horizontalAdvance(row.data().toString());
+    };
+    EXPECT_EQ(room(Row(3)), room(Row(0)));
 }
 
 TEST_F(ListViewTest, IconLabelsGetTwoLinesOfAWideCellAndLongOnesATooltip) {
