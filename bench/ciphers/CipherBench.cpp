@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -311,12 +310,6 @@ void Single(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 template <class Ours, class Theirs>
 void Paired(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
@@ -348,7 +341,7 @@ void Paired(benchmark::State& state) {
         oursFirst = !oursFirst;
     }
     const double calls = static_cast<double>(state.iterations()) * static_cast<double>(batch);
-    state.counters["ratio"] = oursTime > 0 ? theirTime / oursTime : 0;
+    SetRatio(state, theirTime, oursTime);
     state.counters["ours_ns"] = 1e9 * oursTime / calls;
     state.counters["openssl_ns"] = 1e9 * theirTime / calls;
 }

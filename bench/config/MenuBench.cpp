@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 
 namespace {
@@ -24,12 +23,6 @@ namespace {
 constexpr int FewerTools = 100000;
 constexpr int MoreTools = 200000;
 constexpr double MostRatio = 2.2;
-
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
 
 // The host's window and services, and a tools file in a folder of its own.
 class Host {
@@ -90,7 +83,7 @@ void BM_StartAndUnloadRatio(benchmark::State& state) {
         fewerFirst = !fewerFirst;
     }
     const auto runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = fewerTime > 0 ? moreTime / fewerTime : 0;
+    SetRatio(state, moreTime, fewerTime);
     state.counters["fewer_ms"] = 1e3 * fewerTime / runs;
     state.counters["more_ms"] = 1e3 * moreTime / runs;
 }

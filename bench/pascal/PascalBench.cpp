@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -157,12 +156,6 @@ private:
     FILE* FAnswers = nullptr;
 };
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
-}
-
 using TCppDecrypt = std::function<std::size_t(const std::string&)>;
 
 struct TPair {
@@ -232,7 +225,7 @@ void Ratio(benchmark::State& state, const TPair& pair) {
         cppFirst = !cppFirst;
     }
     const auto calls = static_cast<double>(state.iterations());
-    state.counters["ratio"] = cppTime > 0 ? pascalTime / cppTime : 0;
+    SetRatio(state, pascalTime, cppTime);
     state.counters["cpp_ms"] = 1e3 * cppTime / calls;
     state.counters["pascal_ms"] = 1e3 * pascalTime / calls;
 }

@@ -69,7 +69,7 @@ void BM_AddinOverBareStart(benchmark::State& state) {
         bareFirst = !bareFirst;
     }
     const auto runs = static_cast<double>(state.iterations());
-    state.counters["ratio"] = bareTime > 0 ? addinTime / bareTime : 0;
+    SetRatio(state, addinTime, bareTime);
     state.counters["bare_ms"] = 1e3 * bareTime / runs;
     state.counters["addin_ms"] = 1e3 * addinTime / runs;
 }

@@ -36,6 +36,14 @@ private:
     std::map<std::string, std::vector<double>> FSamples;
 };
 
+// The calling thread's CPU time: what each side of an alternating benchmark
+// is timed by.
+double ThreadSeconds();
+
+// The "ratio" counter the reporter collects: `top` over `bottom`, 0 when
+// `bottom` took no time.
+void SetRatio(benchmark::State& state, double top, double bottom);
+
 // Runs the registered benchmarks with `reporter`, as BENCHMARK_MAIN does;
 // the program's exit status.
 int RunBenchmarks(int& argc, char** argv, RatioReporter& reporter);
