@@ -52,10 +52,10 @@ std::string LibraryFolder() {
 
 std::string SettingsFolder() {
     const std::string programFolder = ModulePath::ExeFolder();
-    if (!IsInstalled(programFolder)) {
-        return programFolder;
-    }
     const std::string folder = SettingsFolder(programFolder);
+    if (folder == programFolder) {
+        return folder;
+    }
     // Private like the hive beside it; a failure shows when the file is
     // written there.
     const std::filesystem::path path = CodePage::AnsiToUtf8(folder);

@@ -138,6 +138,10 @@ TEST(InstallTreeTest, AReadOnlyTreeLoadsTheRegisteredAddInWithTheUsersTools) {
     const TempHive hive;
     const TemporaryFolder config;
     const ScopedEnv configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    // Qt warns on standard error without a runtime folder of the user's own.
+    const TemporaryFolder runtime;
+    fs::permissions(runtime.Path(), fs::perms::owner_all);
+    const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.Path().c_str());
     fs::create_directories(config.Path() / "LsIDETools");
     TemporaryFolder::Put(config.Path() / "LsIDETools/OutToolsCfg.cfg", ToolsFile("UsersTool"));
     // Where a build keeps the file: an installed host must not read it.

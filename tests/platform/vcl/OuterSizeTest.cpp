@@ -5,6 +5,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -28,7 +29,8 @@ TEST(OuterSizeTest, TheDesignedOuterSizeHoldsOnceTheWindowIsFramed) {
     // What the user gives it afterwards stays.
     window.resize(600, 420);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == QSize(600, 420); }));
-    QTest::qWaitForWindowExposed(&window);
+    // The events that follow the resize (moves, exposes) change nothing.
+    QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(600, 420));
 }
 
