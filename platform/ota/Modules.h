@@ -106,4 +106,8 @@ struct IOTAModuleServices : IInterface {
     LS_RESERVED_SLOT(9)
     virtual int GetModuleCount() = 0;                   // slot 10
     virtual IPtr<IOTAModule> GetModule(int index) = 0;  // slot 11: in opening order
+    // slot 12: saves every changed file of the editor, asking for a file
+    // where one has none. False when the user declined one; raises when
+    // writing fails.
+    virtual bool SaveAll() = 0;
 };
