@@ -1,5 +1,6 @@
 #include "platform/winapi/ShellApi.h"
 
+#include "platform/rtl/CommandLine.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/DetachedProcess.h"
 #include "platform/winapi/ExecutablePath.h"
@@ -32,55 +33,6 @@ bool IsOpen(const char* operation) {
         }
     }
     return true;
-}
-
-// A Windows program's reading of its command line: blanks separate, double
-// quotes group and "" inside them is a quote; backslashes are literal except
-// before a quote, where each pair is one backslash and an odd one escapes it.
-std::vector<std::string> SplitParameters(std::string_view line) {
-    std::vector<std::string> arguments;
-    std::string current;
-    bool inArgument = false;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\\') {
-            std::size_t count = 0;
-            while (i < line.size() && line[i] == '\\') {
-                ++count;
-                ++i;
-            }
-            const bool beforeQuote = i < line.size() && line[i] == '"';
-            current.append(beforeQuote ? count / 2 : count, '\\');
-            if (beforeQuote && count % 2 == 1) {
-                current += '"';
-            } else {
-                --i;
-            }
-            inArgument = true;
-        } else if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                current += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-            inArgument = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inArgument) {
-                arguments.push_back(std::move(current));
-                current.clear();
-                inArgument = false;
-            }
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument) {
-        arguments.push_back(std::move(current));
-    }
-    return arguments;
 }
 
 HINSTANCE ErrorResult(DetachedProcess::Failure failure) {
@@ -133,10 +85,9 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
     if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
         program = path;
         arguments.push_back(path);
-        const std::string commandLine =
-            parameters != nullptr ? CodePage::AnsiToUtf8(parameters) : std::string();
-        for (std::string& argument : SplitParameters(commandLine)) {
-            arguments.push_back(std::move(argument));
+        for (const std::string& argument :
+             CommandLine::Split(parameters != nullptr ? parameters : "").Arguments) {
+            arguments.push_back(CodePage::AnsiToUtf8(argument));
         }
     } else {
         // GLib's opener takes the path as it is; xdg-open, a shell script,
