@@ -6,18 +6,39 @@ TShortCut TExternalTool::Key() const {
     return Menus::TextToShortCut(ShortCut);
 }
 
-TExternalTool TExternalTool::ReadFrom(const TXmlNode& element) {
-    return {element.ReadAttributeString("ToolName"), element.ReadAttributeString("ToolPath"),
-            element.ReadAttributeString("ShortCut")};
+namespace {
+
+constexpr const char* kParameters = "Parameters";
+constexpr const char* kWorkDir = "WorkDir";
+
+// An empty value leaves no attribute behind, but an empty one written by
+// hand stays as it was.
+void WriteOptional(TXmlNode& element, const char* name, const std::string& value) {
+    if (!value.empty()) {
+        element.WriteAttributeString(name, value);
+    } else if (!element.ReadAttributeString(name).empty()) {
+        element.DeleteAttribute(name);
+    }
 }
 
+}  // namespace
+
+TExternalTool TExternalTool::ReadFrom(const TXmlNode& element) {
+    return {element.ReadAttributeString("ToolName"), element.ReadAttributeString("ToolPath"),
+            element.ReadAttributeString("ShortCut"), element.ReadAttributeString(kParameters),
+            element.ReadAttributeString(kWorkDir)};
+}
+
+// The name is written again where it stands, so the path stays second.
 void TExternalTool::WriteInto(TXmlNode& element) const {
     element.WriteAttributeString("ToolName", Name);
     element.WriteAttributeString("ToolPath", Path);
-    element.WriteAttributeString("ShortCut", ShortCut);
+    WriteChangesInto(element);
 }
 
-void TExternalTool::WriteNameAndKeyInto(TXmlNode& element) const {
+void TExternalTool::WriteChangesInto(TXmlNode& element) const {
     element.WriteAttributeString("ToolName", Name);
     element.WriteAttributeString("ShortCut", ShortCut);
+    WriteOptional(element, kParameters, Parameters);
+    WriteOptional(element, kWorkDir, WorkDir);
 }

@@ -13,16 +13,21 @@ struct TExternalTool {
     std::string Path;
     // The hotkey's text form as the file holds it; empty for none.
     std::string ShortCut;
+    // The arguments as a Windows command line, macros allowed; empty: none.
+    std::string Parameters;
+    // The folder the tool starts in, macros allowed; empty: the host's.
+    std::string WorkDir;
 
     // The key the text names; 0 for none, for "无" and for a text no key reads as.
     TShortCut Key() const;
 
     // A missing or empty attribute reads as empty.
     static TExternalTool ReadFrom(const TXmlNode& element);
-    // Name, path and hotkey, in this order.
+    // Name, path and hotkey, in this order, then parameters and folder where
+    // they are set: a tool without them is written as it always was.
     void WriteInto(TXmlNode& element) const;
     // What a modify changes; the path of a configured tool stays as it is.
-    void WriteNameAndKeyInto(TXmlNode& element) const;
+    void WriteChangesInto(TXmlNode& element) const;
 
     bool operator==(const TExternalTool&) const = default;
 };

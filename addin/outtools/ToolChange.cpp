@@ -42,7 +42,7 @@ void TToolChange::ApplyTo(TXmlNode& root) const {
             Tool.WriteInto(*root.NodeNew("OutTools"));
             break;
         case TKind::Modify:
-            Tool.WriteNameAndKeyInto(ToolAt(root, Index));
+            Tool.WriteChangesInto(ToolAt(root, Index));
             break;
         case TKind::Delete:
             ToolAt(root, Index).Delete();

@@ -13,7 +13,8 @@ struct TToolChange {
     TKind Kind = TKind::Add;
     // Modify, Delete: the tool's place in file order.
     int Index = -1;
-    // Add: the new tool, appended last. Modify: its new name and hotkey.
+    // Add: the new tool, appended last. Modify: its new name, hotkey,
+    // parameters and folder.
     TExternalTool Tool;
     // ViewStyle: the manager lists large icons.
     bool LargeIcons = false;

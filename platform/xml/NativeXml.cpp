@@ -89,6 +89,12 @@ void TXmlNode::WriteAttributeString(std::string_view name, std::string_view valu
     XmlTree::CheckStored(attribute.set_value(value.data(), value.size()));
 }
 
+void TXmlNode::DeleteAttribute(std::string_view name) {
+    while (const pugi::xml_attribute attribute = FindAttribute(name)) {
+        FElement.remove_attribute(attribute);
+    }
+}
+
 void TXmlNode::WriteAttributeBool(std::string_view name, bool value) {
     WriteAttributeString(name, value ? "True" : "False");
 }

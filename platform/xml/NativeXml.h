@@ -44,6 +44,8 @@ public:
     bool ReadAttributeBool(std::string_view name, bool defaultValue = false) const;
     // Replaces an attribute of that name (any case) where it stands, or appends one.
     void WriteAttributeString(std::string_view name, std::string_view value);
+    // Removes every attribute of that name (any case); none is fine.
+    void DeleteAttribute(std::string_view name);
     // Writes "True" or "False".
     void WriteAttributeBool(std::string_view name, bool value);
 

@@ -82,6 +82,40 @@ TEST(ToolChangeTest, ChangesReachTheDocumentAsTheFileStoresThem) {
     }
 }
 
+// A tool without parameters or folder keeps the bytes it always had; set,
+// they follow the hotkey, and cleared, they leave no attribute behind.
+TEST(ToolChangeTest, ParametersAndFolderAreWrittenOnlyWhenSet) {
+    const std::string plain = R"(<OutTools ToolName="A" ToolPath="/a" ShortCut=""/>)";
+    const std::string set =
+        R"x(<OutTools ToolName="A" ToolPath="/a" ShortCut="" Parameters="&quot;$EDNAME&quot; -n" WorkDir="$PATH($EDNAME)"/>)x";
+    const std::string handEmpty = R"(<OutTools ToolName="A" ToolPath="/a" Parameters=""/>)";
+    const TExternalTool withBoth{"A", "/a", "", "\"$EDNAME\" -n", "$PATH($EDNAME)"};
+    const struct {
+        std::string Before;
+        TToolChange Change;
+        std::string After;
+    } cases[] = {
+        {"", TToolChange::Add({"A", "/a", ""}), plain},
+        {"", TToolChange::Add(withBoth), set},
+        {plain, TToolChange::Modify(0, withBoth), set},
+        {set, TToolChange::Modify(0, {"A", "/a", ""}), plain},
+        {set, TToolChange::Modify(0, {"A", "/a", "", "", "/w"}),
+         R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="" WorkDir="/w"/>)"},
+        {handEmpty, TToolChange::Modify(0, {"A", "/a", ""}),
+         R"(<OutTools ToolName="A" ToolPath="/a" Parameters="" ShortCut=""/>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.After);
+        TNativeXml xml("OutToolsCfg");
+        xml.ReadFromString(Config(c.Before));
+        c.Change.ApplyTo(*xml.Root());
+        EXPECT_EQ(xml.WriteToString(), Config(c.After));
+    }
+    TNativeXml xml("OutToolsCfg");
+    xml.ReadFromString(Config(set));
+    EXPECT_EQ(TExternalTool::ReadFrom(*xml.Root()->Nodes(0)), withBoth);
+}
+
 TEST(ToolChangeTest, AnIndexThatNamesNoToolRaises) {
     TNativeXml xml("OutToolsCfg");
     xml.ReadFromString(Config(R"(<OutTools ToolName="A"/>)"));
