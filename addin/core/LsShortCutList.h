@@ -17,6 +17,8 @@ public:
     TShortCut FShortCut;
     TNotifyEvent FOnClick;
     std::string FPath;
+    // The tool's place in file order, which RunTool starts.
+    int FTool = -1;
 };
 
 class TLsShortCutList {

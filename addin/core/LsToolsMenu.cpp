@@ -2,9 +2,11 @@
 
 #include "addin/core/BuildProfile.h"
 #include "addin/core/IdeServices.h"
+#include "addin/core/IdeToolEditor.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
 #include "addin/outtools/ToolKeys.h"
+#include "addin/outtools/ToolRunner.h"
 #include "addin/outtools/ToolsConfig.h"
 #include "addin/translate/TranslatorLibrary.h"
 #include "addin/wizard/SdkWizard.h"
@@ -15,7 +17,6 @@
 #include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/Registry.h"
-#include "platform/winapi/ShellApi.h"
 
 TLsToolMenu* ToolMenu = nullptr;
 
@@ -34,7 +35,9 @@ void ShowInfo(HWND owner, const std::string& text) {
 
 }  // namespace
 
-TLsToolMenu::TLsToolMenu() : FShortCutList(std::make_unique<TLsShortCutList>()) {
+TLsToolMenu::TLsToolMenu()
+    : FShortCutList(std::make_unique<TLsShortCutList>()),
+      FEditor(std::make_unique<TIdeToolEditor>()) {
     FParentHandle = IdeServices::Get<IOTAServices>()->GetParentHandle();
 }
 
@@ -179,20 +182,23 @@ void TLsToolMenu::BindToolKeys() {
         keys[i] = FToolsItem->Items(i)->ShortCut();
     }
     for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(keys)) {
-        FShortCutList->Add(std::make_unique<TLsShortCut>(owner.Key, RunToolHandler()))->FPath =
-            tools[owner.Tool].Path;
+        TLsShortCut* shortCut =
+            FShortCutList->Add(std::make_unique<TLsShortCut>(owner.Key, RunToolHandler()));
+        shortCut->FPath = tools[owner.Tool].Path;
+        shortCut->FTool = owner.Tool;
     }
     FShortCutList->RegisterBinding();
 }
 
 void TLsToolMenu::RunTool(TObject* sender) {
-    std::string path;
+    int index = -1;
     if (auto* shortCut = dynamic_cast<TLsShortCut*>(sender)) {
-        path = shortCut->FPath;
+        index = shortCut->FTool;
     } else if (auto* entry = dynamic_cast<TMenuItem*>(sender)) {
-        path = FTools->Tools().at(static_cast<std::size_t>(entry->Tag())).Path;
+        index = entry->Tag();
     }
-    ShellExecuteA(FParentHandle, "OPEN", path.c_str(), "", "", SW_SHOWNORMAL);
+    ToolRunner::Start(FTools->Tools().at(static_cast<std::size_t>(index)), FEditor.get(),
+                      FParentHandle);
 }
 
 void TLsToolMenu::ShowEncryptTool(TObject*) {
@@ -202,6 +208,7 @@ void TLsToolMenu::ShowEncryptTool(TObject*) {
 
 void TLsToolMenu::ShowOutToolsManager(TObject*) {
     TFrmOutTools window(*FTools);
+    window.ToolEditor = FEditor.get();
     window.FindMenuKeyOwner = [this](TShortCut key) { return MenuKeyOwner(key); };
     (FTools->LargeIcons() ? window.N6 : window.N5)->Click();
     window.LoadToolList();

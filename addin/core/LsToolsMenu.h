@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+class TIdeToolEditor;
 class TToolsConfig;
 struct TToolChange;
 
@@ -64,6 +65,8 @@ private:
     TMainMenu* FMainMenu = nullptr;
     std::unique_ptr<TToolsConfig> FTools;
     std::unique_ptr<TLsShortCutList> FShortCutList;
+    // What the tools' macros read of the IDE's editor.
+    std::unique_ptr<TIdeToolEditor> FEditor;
     // The host frees its menus with its window; the add-in's items go with
     // them, maybe before the library is unloaded.
     QPointer<TMenuItem> FRootItem;

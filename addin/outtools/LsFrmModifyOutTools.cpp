@@ -24,12 +24,6 @@ constexpr int kDesignedClientHeight = 181;
 // Room for the key owner's line under the buttons.
 constexpr int kKeyOwnerLineHeight = 16;
 
-// The folder ends at the last "/", as it ends at the last "\" on Windows; a
-// trail byte of GBK is never "/".
-std::string ExtractFileName(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
-}
-
 // Paths compare without the blanks around them and without regard to the
 // case of ASCII letters, as Windows file names do.
 std::string ComparablePath(const std::string& path) {
@@ -130,7 +124,7 @@ void TFrmModifyOutTools::ChooseFile() {
         return;
     }
     Label3->setText(FromAnsi(dialog.FileName()));
-    Edit1->setText(FromAnsi(ExtractFileName(dialog.FileName())));
+    Edit1->setText(FromAnsi(SysUtils::ExtractFileName(dialog.FileName())));
 }
 
 void TFrmModifyOutTools::BeginAdd(const std::vector<TExternalTool>& configured) {

@@ -1,7 +1,9 @@
 #include "addin/outtools/LsFrmOutTools.h"
 
 #include "addin/outtools/LsFrmModifyOutTools.h"
+#include "addin/outtools/ToolRunner.h"
 #include "addin/outtools/ToolsConfig.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ListView.h"
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int kShortCutColumn = 1;
+constexpr int kParametersColumn = 2;
 
 }  // namespace
 
@@ -62,6 +65,7 @@ void TFrmOutTools::CreateControls() {
     ListView1->AddColumn("名称", 150);
     ListView1->AddColumn("路径位置", 500);
     ListView1->AddColumn("快捷方式", 100);
+    ListView1->AddColumn("参数", 200);
     ListView1->SetLargeImages(&ImgListLarge);
     ListView1->SetSmallImages(&ImageListSmall);
     ListView1->SetPopupMenu(PopupMenu1.get());
@@ -109,6 +113,7 @@ void TFrmOutTools::AddRow(const TExternalTool& tool) {
     row->SetImageIndex(AddToolIcon(tool.Path));
     row->AddSubItem(tool.Path);
     row->AddSubItem(tool.ShortCut);
+    row->AddSubItem(tool.Parameters);
 }
 
 // Rows are the tools in file order, one for one.
@@ -161,14 +166,14 @@ void TFrmOutTools::N7Click() {
 
 void TFrmOutTools::StartTool() {
     if (const int index = SelectedTool(); index >= 0) {
-        ShellExecuteA(this, "OPEN", FTools.Tools()[index].Path.c_str(), "", "", SW_SHOWNORMAL);
+        ToolRunner::Start(FTools.Tools()[index], ToolEditor, this);
     }
 }
 
 void TFrmOutTools::OpenToolFolder() {
     if (const int index = SelectedTool(); index >= 0) {
         const std::string& path = FTools.Tools()[index].Path;
-        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        const std::string folder = SysUtils::ExtractFilePath(path);
         ShellExecuteA(this, "OPEN", folder.c_str(), "", "", SW_SHOWNORMAL);
     }
 }
@@ -245,6 +250,7 @@ void TFrmOutTools::ToolsChanged(const TToolChange& change) {
             const TExternalTool& tool = FTools.Tools()[change.Index];
             row->SetCaption(tool.Name);
             row->SetSubItem(kShortCutColumn, tool.ShortCut);
+            row->SetSubItem(kParametersColumn, tool.Parameters);
             break;
         }
         case TToolChange::TKind::Delete:

@@ -19,6 +19,7 @@ class TMenuItem;
 class TPopupMenu;
 class TShellIconCache;
 class TStatusBar;
+class TToolEditor;
 class TToolsConfig;
 struct TExternalTool;
 struct TToolChange;
@@ -47,6 +48,8 @@ public:
     // Names the entry of the host's menus that has the key ("File|Exit");
     // empty for none. Asked by the edit dialog's warning line.
     std::function<std::string(TShortCut key)> FindMenuKeyOwner;
+    // What the tools' macros read; null: no file is open. Not owned.
+    TToolEditor* ToolEditor = nullptr;
 
     void LoadToolList();
 

@@ -30,8 +30,7 @@ std::string OwnFolder() {
         module == nullptr || module->l_name[0] == '\0') {
         return CodePage::AnsiToUtf8(ModulePath::ExeFolder());
     }
-    const std::string path = module->l_name;
-    return path.substr(0, path.rfind('/') + 1);
+    return SysUtils::ExtractFilePath(module->l_name);
 }
 
 void* Handle() {

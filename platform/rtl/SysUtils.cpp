@@ -30,6 +30,30 @@ std::string Trim(std::string_view text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+namespace {
+
+std::size_t NameStart(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string ExtractFilePath(std::string_view fileName) {
+    return std::string(fileName.substr(0, NameStart(fileName)));
+}
+
+std::string ExtractFileName(std::string_view fileName) {
+    return std::string(fileName.substr(NameStart(fileName)));
+}
+
+std::string ExtractFileExt(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string_view::npos || dot < NameStart(fileName)
+               ? std::string()
+               : std::string(fileName.substr(dot));
+}
+
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
     const char* at = text.data();
     const char* const end = at + text.size();

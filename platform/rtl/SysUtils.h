@@ -48,4 +48,11 @@ std::string Trim(std::string_view text);
 // anything else gives `fallback`.
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
 
+// File name parts, the separator being "/" where Windows has "\\" (a GBK
+// trail byte is never "/", nor "."). The folder keeps its final "/"; the
+// extension starts at the name's last "." and keeps it, "" when there is none.
+std::string ExtractFilePath(std::string_view fileName);
+std::string ExtractFileName(std::string_view fileName);
+std::string ExtractFileExt(std::string_view fileName);
+
 }  // namespace SysUtils

@@ -1,5 +1,6 @@
 #include "platform/winapi/ModulePath.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 
 #include <filesystem>
@@ -11,8 +12,7 @@ std::string ExeName() {
 }
 
 std::string ExeFolder() {
-    const std::string name = ExeName();
-    return name.substr(0, name.rfind('/') + 1);
+    return SysUtils::ExtractFilePath(ExeName());
 }
 
 }  // namespace ModulePath

@@ -23,7 +23,7 @@ namespace {
 }
 
 [[noreturn]] void RaiseFolderError(const std::string& fileName, int error) {
-    const std::string folder = fileName.substr(0, fileName.rfind('/') + 1);
+    const std::string folder = SysUtils::ExtractFilePath(fileName);
     throw EFCreateError(
         SysUtils::Format("Cannot create a file in the folder \"%s\" to save \"%s\". %s",
                          folder.c_str(), fileName.c_str(), std::strerror(error)));

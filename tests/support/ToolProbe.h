@@ -16,8 +16,15 @@
 
 class ToolProbe {
 public:
+    enum class TReport {
+        // "run <argc>:<args>"
+        Arguments,
+        // The working folder, then each argument, a line each.
+        FolderAndEachArgument,
+    };
+
     // `fileName` may hold any characters a file name can.
-    explicit ToolProbe(const std::string& fileName = "tool.sh")
+    explicit ToolProbe(const std::string& fileName = "tool.sh", TReport report = TReport::Arguments)
         : FFolder(FTemporary.Path().string()) {
         const std::string fifo = FFolder + "/runs";
         mkfifo(fifo.c_str(), 0600);
@@ -25,7 +32,13 @@ public:
         FFifo = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
         FPath = FFolder + "/" + fileName;
         std::ofstream script(FPath);
-        script << "#!/bin/sh\necho \"run $#:$*\" > '" << fifo << "'\n";
+        if (report == TReport::Arguments) {
+            script << "#!/bin/sh\necho \"run $#:$*\" > '" << fifo << "'\n";
+        } else {
+            // One write, so a run reads whole.
+            script << "#!/bin/sh\nrun=$(pwd -P; printf '%s\\n' \"$@\")\nprintf '%s\\n' \"$run\" > '"
+                   << fifo << "'\n";
+        }
         script.close();
         std::filesystem::permissions(FPath, std::filesystem::perms::owner_all);
     }
@@ -42,7 +55,7 @@ public:
         if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0) {
             return {};
         }
-        char buffer[512];
+        char buffer[4096];
         const ssize_t size = read(FFifo, buffer, sizeof buffer);
         std::string line(buffer, size > 0 ? static_cast<std::size_t>(size) : 0);
         while (!line.empty() && line.back() == '\n') {

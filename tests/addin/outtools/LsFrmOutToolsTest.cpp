@@ -536,7 +536,8 @@ TEST_F(ManagerTest, ToolKeysComeBeforeTheHostMenusKeys) {
 
 // Both views of a few tools, one of them gone, for a person to look at.
 TEST_F(ManagerTest, ScreenshotsOfBothViews) {
-    WriteConfig(Config(Tool("alpha", "/bin/sh", "Ctrl+T") + Tool("伽马射线暴", "/no/such/tool", "") +
+    WriteConfig(Config(Tool("alpha", "/bin/sh", "Ctrl+T") +
+                       Tool("伽马射线暴", "/no/such/tool", "") +
                        Tool("a tool with a name of forty characters", "/usr/bin/env", "F5")));
     ASSERT_TRUE(Start());
     const std::string build = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "2007" : "7";

@@ -89,3 +89,27 @@ TEST(Format, FormatsAnyLengthAndKeepsBytes) {
 }
 
 }  // namespace
+
+TEST(ExtractFileParts, SplitAtTheLastSlashAndTheNamesLastDot) {
+    const struct {
+        std::string fileName;
+        std::string path;
+        std::string name;
+        std::string ext;
+    } cases[] = {
+        {"", "", "", ""},
+        {"/opt/tool.sh", "/opt/", "tool.sh", ".sh"},
+        {"/opt/a.tar.gz", "/opt/", "a.tar.gz", ".gz"},
+        {"/opt.d/readme", "/opt.d/", "readme", ""},
+        {"/opt/", "/opt/", "", ""},
+        {"/home/.profile", "/home/", ".profile", ".profile"},
+        {"name.", "", "name.", "."},
+        {"/\xC7\xE0 \xB9\xA4/\xC7\xE0.pas", "/\xC7\xE0 \xB9\xA4/", "\xC7\xE0.pas", ".pas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(SysUtils::ExtractFilePath(c.fileName), c.path);
+        EXPECT_EQ(SysUtils::ExtractFileName(c.fileName), c.name);
+        EXPECT_EQ(SysUtils::ExtractFileExt(c.fileName), c.ext);
+    }
+}

@@ -1,0 +1,43 @@
+#include "addin/core/IdeToolEditor.h"
+
+#include "addin/core/BuildProfile.h"
+#include "platform/ota/Editors.h"
+#include "platform/ota/Modules.h"
+
+namespace {
+
+template <class I>
+IPtr<I> Service() {
+    return Supports<I>(BorlandIDEServices, BuildProfile::kIdeVersion);
+}
+
+}  // namespace
+
+TEditorState TIdeToolEditor::State() {
+    TEditorState state;
+    const IPtr<IOTAEditorServices> editors = Service<IOTAEditorServices>();
+    const IPtr<IOTAEditView> view = editors ? editors->GetTopView() : IPtr<IOTAEditView>();
+    const IPtr<IOTAEditBuffer> buffer = view ? view->GetBuffer() : IPtr<IOTAEditBuffer>();
+    if (!buffer) {
+        return state;
+    }
+    const TOTAEditPos cursor = view->GetCursorPos();
+    state.Open = true;
+    state.FileName = buffer->GetFileName();
+    state.Row = cursor.Line;
+    state.Col = cursor.Col;
+    state.Token = TEditorState::TokenOf(buffer->GetLineText(cursor.Line), cursor.Col,
+                                        view->GetSelectedText());
+    return state;
+}
+
+bool TIdeToolEditor::SaveActive() {
+    const IPtr<IOTAEditorServices> editors = Service<IOTAEditorServices>();
+    const IPtr<IOTAEditBuffer> buffer = editors ? editors->GetTopBuffer() : IPtr<IOTAEditBuffer>();
+    return !buffer || !buffer->GetModified() || buffer->Save();
+}
+
+bool TIdeToolEditor::SaveAll() {
+    const IPtr<IOTAModuleServices> modules = Service<IOTAModuleServices>();
+    return !modules || modules->SaveAll();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The IDE's editor as the external tools' macros ask it: through the
+// editor services and the module services of the host, asked each time. A
+// host that offers no editor has no file open.
+
+#include "addin/outtools/ToolEditor.h"
+
+class TIdeToolEditor final : public TToolEditor {
+public:
+    TEditorState State() override;
+    bool SaveActive() override;
+    bool SaveAll() override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// What a tool starts with: its parameters split as a Windows command line,
+// then the macros of each argument expanded, so a file name with blanks
+// stays one argument, and one that expands to nothing is dropped; its
+// working folder with its macros expanded.
+
+#include "addin/outtools/ExternalTool.h"
+#include "addin/outtools/ToolMacros.h"
+
+#include <string>
+#include <vector>
+
+struct TToolLaunch {
+    std::vector<std::string> Arguments;
+    // Empty: the host's own folder.
+    std::string Directory;
+    TMacroUse Use;
+
+    // Raises an Exception whose message names the tool and the problem: a
+    // macro that does not expand or a quote left open.
+    static TToolLaunch Prepare(const TExternalTool& tool, const TEditorState& editor);
+
+    // Raises when a quote of the command line is left open.
+    static void CheckQuotes(const TExternalTool& tool, const std::string& parameters);
+
+    // The message for a problem of that tool, as the error display shows it.
+    static std::string Problem(const TExternalTool& tool, const std::string& problem);
+};
