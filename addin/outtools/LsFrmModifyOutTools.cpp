@@ -1,7 +1,9 @@
 #include "addin/outtools/LsFrmModifyOutTools.h"
 
+#include "addin/outtools/ToolMacros.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/vcl/AnsiEdit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
@@ -9,10 +11,13 @@
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 using Controls::Place;
 using Controls::PlaceButton;
@@ -23,6 +28,12 @@ constexpr int kClientWidth = 240;
 constexpr int kDesignedClientHeight = 181;
 // Room for the key owner's line under the buttons.
 constexpr int kKeyOwnerLineHeight = 16;
+// The parameters' and the folder's rows below the key owner's line.
+constexpr int kParametersTop = kDesignedClientHeight + kKeyOwnerLineHeight;
+constexpr int kRowHeight = 27;
+constexpr int kFieldLeft = 60;
+constexpr int kMacroButtonLeft = 206;
+constexpr int kClientHeight = kParametersTop + 2 * kRowHeight + 4;
 
 // Paths compare without the blanks around them and without regard to the
 // case of ASCII letters, as Windows file names do.
@@ -53,7 +64,7 @@ QLabel* PlaceLineLabel(QWidget* parent, const char* name, const char* text, int 
 TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(FromAnsi("外壳修改"));
-    setFixedSize(kClientWidth, kDesignedClientHeight + kKeyOwnerLineHeight);
+    setFixedSize(kClientWidth, kClientHeight);
     Controls::CentreOnDesktop(this);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
@@ -78,6 +89,10 @@ void TFrmModifyOutTools::CreateControls() {
     BtnOk = PlaceButton(this, "BtnOk", "确定", 20, 146, 75, 25);
     BtnCancel = PlaceButton(this, "BtnCancel", "取消", 140, 146, 75, 25);
     HotKey1 = Place<THotKey>(this, "HotKey1", 52, 115, 178, 19);
+    EditParameters =
+        PlaceMacroField("EditParameters", kParametersTop, BtnParametersMacro, "BtnParametersMacro");
+    EditWorkDir = PlaceMacroField("EditWorkDir", kParametersTop + kRowHeight, BtnWorkDirMacro,
+                                  "BtnWorkDirMacro");
 
     Label2 = PlaceLineLabel(this, "Label2", "指定外壳文件路径", 8, 8, 105);
     Label1 = PlaceLineLabel(this, "Label1", "名称", 8, 89, 33);
@@ -87,8 +102,38 @@ void TFrmModifyOutTools::CreateControls() {
     QPalette warning = LabelKeyOwner->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
     LabelKeyOwner->setPalette(warning);
+    LabelParameters =
+        PlaceLineLabel(this, "LabelParameters", "参数", 8, kParametersTop + 4, kFieldLeft - 10);
+    LabelWorkDir = PlaceLineLabel(this, "LabelWorkDir", "起始目录", 8,
+                                  kParametersTop + kRowHeight + 4, kFieldLeft - 10);
 
     Edit1->setFocus();
+}
+
+QLineEdit* TFrmModifyOutTools::PlaceMacroField(const char* name, int top, QToolButton*& macroButton,
+                                               const char* buttonName) {
+    auto* field =
+        Place<QLineEdit>(this, name, kFieldLeft, top, kMacroButtonLeft - kFieldLeft - 3, 21);
+    AnsiEdit::MakeAnsi(field, AnsiEdit::TLines::One);
+    macroButton = Place<QToolButton>(this, buttonName, kMacroButtonLeft, top,
+                                     kClientWidth - 9 - kMacroButtonLeft, 21);
+    macroButton->setText(FromAnsi("宏"));
+    macroButton->setToolTip(FromAnsi("插入宏"));
+    macroButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(macroButton);
+    for (const ToolMacros::TMacro& macro : ToolMacros::All()) {
+        QAction* action = menu->addAction(FromAnsi(macro.Text + "\t" + macro.Meaning));
+        connect(action, &QAction::triggered, field, [field, text = FromAnsi(macro.Text)] {
+            field->insert(text);
+            // A file macro's argument goes between its parentheses.
+            if (text.endsWith(QStringLiteral("()"))) {
+                field->cursorBackward(false);
+            }
+            field->setFocus();
+        });
+    }
+    macroButton->setMenu(menu);
+    return field;
 }
 
 void TFrmModifyOutTools::ConnectHandlers() {
@@ -139,6 +184,8 @@ void TFrmModifyOutTools::BeginModify(const TExternalTool& tool) {
     Label3->setText(FromAnsi(tool.Path));
     Edit1->setText(FromAnsi(tool.Name));
     HotKey1->SetHotKey(tool.Key());
+    EditParameters->setText(FromAnsi(tool.Parameters));
+    EditWorkDir->setText(FromAnsi(tool.WorkDir));
 }
 
 void TFrmModifyOutTools::HotKey1Exit() {
@@ -163,6 +210,8 @@ void TFrmModifyOutTools::BtnOkClick() {
     }
     FTool.Name = ToAnsi(Edit1->text());
     FTool.ShortCut = FShortCutText;
+    FTool.Parameters = ToAnsi(EditParameters->text());
+    FTool.WorkDir = SysUtils::Trim(ToAnsi(EditWorkDir->text()));
     done(IDOK);
 }
 

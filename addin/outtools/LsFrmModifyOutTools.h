@@ -16,6 +16,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class THotKey;
 
 class TFrmModifyOutTools : public QDialog {
@@ -42,6 +43,14 @@ public:
     // Not in the original design: warns, without refusing, that the chosen
     // key is taken already.
     QLabel* LabelKeyOwner;
+    // Not in the original design either, and below it: the tool's parameters
+    // and working folder, each with a button that inserts a macro.
+    QLabel* LabelParameters;
+    QLineEdit* EditParameters;
+    QToolButton* BtnParametersMacro;
+    QLabel* LabelWorkDir;
+    QLineEdit* EditWorkDir;
+    QToolButton* BtnWorkDirMacro;
 
     // True: a new tool, checked against FConfigured; false: FTool is modified.
     bool FAddMode = false;
@@ -77,6 +86,9 @@ protected:
 
 private:
     void CreateControls();
+    // A field of one line of ANSI text below the design, and its macro button.
+    QLineEdit* PlaceMacroField(const char* name, int top, QToolButton*& macroButton,
+                               const char* buttonName);
     void ConnectHandlers();
     // True when a configured tool has the file of Label3 already; says so
     // once for each such tool.

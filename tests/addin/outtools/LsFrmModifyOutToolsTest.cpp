@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <functional>
@@ -340,8 +342,9 @@ TEST_F(FrmModifyOutToolsTest, HotkeyFieldTakesCombinationsAndTabLeavesIt) {
     Press(Qt::Key_T, Ctrl | Alt);
     EXPECT_EQ(Text(Form.HotKey1), "Ctrl+Alt+T");
     EXPECT_EQ(Form.FShortCutText, "") << "taken over only when the field is left";
+    // The parameters' field follows the designed controls.
     Press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form.Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), Form.EditParameters);
     EXPECT_EQ(Form.FShortCutText, "Ctrl+Alt+T");
 
     Click(Form.HotKey1);
@@ -486,10 +489,80 @@ TEST_F(FrmModifyOutToolsTest, AddWithoutTheConfiguredToolsShowsAnErrorAndStaysOp
     EXPECT_TRUE(Form.isVisible());
 }
 
+TEST_F(FrmModifyOutToolsTest, ParametersAndFolderSitBelowTheDesignAndShowWhole) {
+    const int below = Form.LabelKeyOwner->geometry().bottom();
+    QRect previous;
+    for (QWidget* control :
+         {static_cast<QWidget*>(Form.LabelParameters), static_cast<QWidget*>(Form.EditParameters),
+          static_cast<QWidget*>(Form.BtnParametersMacro), static_cast<QWidget*>(Form.LabelWorkDir),
+          static_cast<QWidget*>(Form.EditWorkDir), static_cast<QWidget*>(Form.BtnWorkDirMacro)}) {
+        const std::string name = control->objectName().toStdString();
+        EXPECT_GT(control->y(), below) << name;
+        EXPECT_TRUE(Form.rect().contains(control->geometry())) << name;
+        EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+        EXPECT_FALSE(previous.intersects(control->geometry())) << name;
+        previous = control->geometry();
+    }
+    EXPECT_EQ(Text(Form.LabelParameters), "参数");
+    EXPECT_EQ(Text(Form.LabelWorkDir), "起始目录");
+    EXPECT_EQ(Text(Form.BtnParametersMacro), "宏");
+    EXPECT_EQ(Form.EditParameters->y(), Form.BtnParametersMacro->y());
+    EXPECT_LT(Form.EditParameters->geometry().right(), Form.BtnParametersMacro->x());
+}
+
+// The macro menu opens modal: what the person does in it is queued first.
+void ChooseMacro(QToolButton* button, int downPresses) {
+    QTimer::singleShot(0, [downPresses] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < downPresses; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    Click(button);
+}
+
+TEST_F(FrmModifyOutToolsTest, AMacroGoesInAtTheCursorAndAFileMacroTakesWhatFollows) {
+    Show(Form);
+    Click(Form.EditParameters);
+    QTest::keyClicks(Form.EditParameters, QStringLiteral("-f -n"));
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Left);
+    // The first entry, $EDNAME.
+    ChooseMacro(Form.BtnParametersMacro, 1);
+    EXPECT_EQ(Text(Form.EditParameters), "-f $EDNAME-n");
+    // The field the macro went into has the focus once the window has.
+    EXPECT_EQ(Form.focusWidget(), Form.EditParameters);
+
+    Click(Form.EditWorkDir);
+    // The fifth entry, $PATH().
+    ChooseMacro(Form.BtnWorkDirMacro, 5);
+    QTest::keyClicks(Form.EditWorkDir, QStringLiteral("$EDNAME"));
+    EXPECT_EQ(Text(Form.EditWorkDir), "$PATH($EDNAME)");
+    EXPECT_EQ(Text(Form.EditParameters), "-f $EDNAME-n");
+}
+
+TEST_F(FrmModifyOutToolsTest, ParametersAndFolderComeAndGoWithTheTool) {
+    Form.BeginModify({"T", "/t", "", "--line $ROW", "/old"});
+    Show(Form);
+    EXPECT_EQ(Text(Form.EditParameters), "--line $ROW");
+    EXPECT_EQ(Text(Form.EditWorkDir), "/old");
+    Click(Form.EditParameters);
+    TypeOver(" \"$EDNAME\" ");
+    Click(Form.EditWorkDir);
+    TypeOver(" /new dir ");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    // The folder loses its surrounding blanks, as the path does; the
+    // parameters stay as typed.
+    EXPECT_EQ(Form.Tool(), (TExternalTool{"T", "/t", "", " \"$EDNAME\" ", "/new dir"}));
+}
+
 TEST(FrmModifyOutToolsWindow, ScreenshotInModifyModeWithAWarning) {
     TFrmModifyOutTools form;
     form.BeginModify({"记事本", "/usr/share/applications/工具/很长的文件夹名称 with spaces/记事本",
-                      "Ctrl+Alt+T"});
+                      "Ctrl+Alt+T", "\"$EDNAME\" --line $ROW", "$PATH($EDNAME)"});
     form.FindKeyOwner = [](TShortCut) { return std::string("外壳工具“计算器”"); };
     form.show();
     QApplication::processEvents();
