@@ -124,25 +124,13 @@ std::size_t ClosingParenthesis(std::string_view text, std::size_t from) {
     return std::string_view::npos;
 }
 
-}  // namespace
+// Deeper file macros are no one's intent, and each level costs a scan.
+constexpr int kMaxDepth = 32;
 
-namespace ToolMacros {
-
-const std::vector<TMacro>& All() {
-    static const std::vector<TMacro> macros = [] {
-        std::vector<TMacro> all;
-        for (const TDefinition& definition : kDefinitions) {
-            all.push_back(
-                {"$" + std::string(definition.Name) + (definition.TakesFileName ? "()" : ""),
-                 definition.Meaning});
-        }
-        all.push_back({"$$", "字符“$”本身"});
-        return all;
-    }();
-    return macros;
-}
-
-std::string Expand(std::string_view text, const TEditorState& editor, TMacroUse& use) {
+std::string ExpandAt(std::string_view text, const TEditorState& editor, TMacroUse& use, int depth) {
+    if (depth > kMaxDepth) {
+        throw Exception(SysUtils::Format("宏的嵌套超过了%d层", kMaxDepth));
+    }
     std::string result;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -183,11 +171,34 @@ std::string Expand(std::string_view text, const TEditorState& editor, TMacroUse&
         if (close == std::string_view::npos) {
             throw Exception("宏" + Quoted(macro + "(") + "缺少与之配对的“)”");
         }
-        const std::string fileName = Expand(text.substr(end + 1, close - end - 1), editor, use);
+        const std::string fileName =
+            ExpandAt(text.substr(end + 1, close - end - 1), editor, use, depth + 1);
         result += OfFileName(definition->Kind, fileName);
         at = close + 1;
     }
     return result;
+}
+
+}  // namespace
+
+namespace ToolMacros {
+
+const std::vector<TMacro>& All() {
+    static const std::vector<TMacro> macros = [] {
+        std::vector<TMacro> all;
+        for (const TDefinition& definition : kDefinitions) {
+            all.push_back(
+                {"$" + std::string(definition.Name) + (definition.TakesFileName ? "()" : ""),
+                 definition.Meaning});
+        }
+        all.push_back({"$$", "字符“$”本身"});
+        return all;
+    }();
+    return macros;
+}
+
+std::string Expand(std::string_view text, const TEditorState& editor, TMacroUse& use) {
+    return ExpandAt(text, editor, use, 0);
 }
 
 }  // namespace ToolMacros

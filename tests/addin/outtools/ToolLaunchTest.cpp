@@ -10,6 +10,15 @@ using Args = std::vector<std::string>;
 
 const std::string kFile = "/home/u/项目 一/Unit1.pas";
 
+// $PATH($PATH(...$EDNAME...)) with `depth` file macros.
+std::string Nested(int depth) {
+    std::string text = "$EDNAME";
+    for (int i = 0; i < depth; ++i) {
+        text = "$PATH(" + text + ")";
+    }
+    return text;
+}
+
 TEditorState Editor() {
     return {true, kFile, 12, 7, "Button1"};
 }
@@ -63,6 +72,7 @@ TEST(ToolLaunchTest, ParametersSplitFirstThenEachArgumentExpands) {
          Editor(),
          {"Unit1.pas", "Unit1", ".pas"}},
         {"$NAMEONLY($NAME($EDNAME)).dcu", Editor(), {"Unit1.dcu"}},
+        {Nested(32), Editor(), {"/home/u/项目 一/"}},
         {"\"$PATH(/opt/a (x86)/b.exe)\"", Editor(), {"/opt/a (x86)/"}},
         {"100$$ $$EDNAME", Editor(), {"100$", "$EDNAME"}},
         {"中文 \"$EDNAME\"", Editor(), {"中文", kFile}},
@@ -107,6 +117,7 @@ TEST(ToolLaunchTest, AProblemNamesTheToolAndWhatIsWrong) {
         {"\"$EDNAME", "", "参数中有一个引号没有配对"},
         {"", "$BAR", "起始目录中未知的宏“$BAR”"},
         {"", "$PATH(", "起始目录中宏“$PATH(”缺少与之配对的“)”"},
+        {Nested(33), "", "参数中宏的嵌套超过了32层"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters + c.workDir);
