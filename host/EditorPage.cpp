@@ -2,6 +2,8 @@
 
 #include "platform/winapi/CodePage.h"
 
+#include <QTextBlock>
+#include <QTextCursor>
 #include <utility>
 
 TEditorPage::TEditorPage(std::string fileName, std::string source, bool unnamed, QWidget* parent)
@@ -50,4 +52,32 @@ void TEditorPage::SavedAs(std::string path) {
     FUnnamed = false;
     FSaved = true;
     document()->setModified(false);
+}
+
+TEditorPage* TEditorPage::OfFile(std::string path, std::string bytes) {
+    auto* page = new TEditorPage(std::move(path), std::move(bytes), false);
+    page->FSaved = true;
+    return page;
+}
+
+int TEditorPage::CursorLine() const {
+    return textCursor().blockNumber() + 1;
+}
+
+int TEditorPage::CursorColumn() const {
+    const QTextCursor cursor = textCursor();
+    return static_cast<int>(ToAnsi(cursor.block().text().left(cursor.positionInBlock())).size()) +
+           1;
+}
+
+std::string TEditorPage::LineText(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    return block.isValid() ? ToAnsi(block.text()) : std::string();
+}
+
+std::string TEditorPage::SelectedText() const {
+    // Qt ends each selected line in a paragraph separator.
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return ToAnsi(text);
 }

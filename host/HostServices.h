@@ -2,16 +2,19 @@
 // The services object the host hands to experts as BorlandIDEServices.
 
 #include "host/Gallery.h"
+#include "host/HostEditor.h"
 #include "host/HostModules.h"
 #include "host/HostObject.h"
 #include "host/Keymap.h"
 #include "host/MainWindow.h"
+#include "platform/ota/Editors.h"
 #include "platform/ota/Modules.h"
 #include "platform/ota/Repository.h"
 #include "platform/ota/ToolsAPI.h"
 
-using THostServicesBase = THostObject<INTAServices, IOTAServices, IOTAKeyboardServices,
-                                      IOTAModuleServices, IOTAGalleryCategoryManager>;
+using THostServicesBase =
+    THostObject<INTAServices, IOTAServices, IOTAKeyboardServices, IOTAModuleServices,
+                IOTAGalleryCategoryManager, IOTAEditorServices>;
 
 class THostServices : public THostServicesBase {
 public:
@@ -35,10 +38,15 @@ public:
     }
     int GetModuleCount() override { return FModules.GetModuleCount(); }
     IPtr<IOTAModule> GetModule(int index) override { return FModules.GetModule(index); }
+    bool SaveAll() override { return FMainWindow->SaveAll(); }
     // Answered by the Delphi 2007 host only.
     IPtr<IOTAGalleryCategory> FindCategory(const std::string& idString) override {
         return FGallery.FindCategory(idString);
     }
+    IPtr<IOTAEditBuffer> GetTopBuffer() override {
+        return HostEditor::TopBuffer(Version(), FMainWindow);
+    }
+    IPtr<IOTAEditView> GetTopView() override { return HostEditor::TopView(Version(), FMainWindow); }
 
     TKeymap& Keymap() { return FKeymap; }
     TModules& Modules() { return FModules; }

@@ -23,7 +23,8 @@ QString TitleOf(IdeVersion version) {
 }  // namespace
 
 TIdeHost::TIdeHost(const THostOptions& options)
-    : FOptions(options), FWindow(std::make_unique<TMainWindow>(TitleOf(options.Version))) {
+    : FOptions(options),
+      FWindow(std::make_unique<TMainWindow>(TitleOf(options.Version), options.Files.empty())) {
     Application->SetTitle(ToAnsi(FWindow->windowTitle()));
     FServices = IPtr<THostServices>(new THostServices(options.Version, FWindow.get()));
     FLoader = std::make_unique<TExpertLoader>(FServices->AsInterface());
@@ -68,6 +69,9 @@ void TIdeHost::Start() {
     experts.insert(experts.end(), FOptions.Experts.begin(), FOptions.Experts.end());
     for (const std::string& path : experts) {
         FLoader->Load(path);
+    }
+    for (const QString& file : FOptions.Files) {
+        GuardedCall([&] { FWindow->OpenFile(file); });
     }
 }
 

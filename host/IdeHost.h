@@ -15,6 +15,9 @@
 struct THostOptions {
     IdeVersion Version = IdeVersion::D2007;
     std::vector<std::string> Experts;  // ANSI paths from --expert
+    // Opened in the editor at start, each in its tab, the last one on top; as
+    // the file system names them. Without any, a scratch page is there.
+    std::vector<QString> Files;
     bool PrintMenu = false;
     QString Screenshot;     // a PNG to write instead of waiting for the user
     std::string NewWizard;  // --new: the repository wizard to run at start
@@ -29,8 +32,9 @@ public:
     TIdeHost(const TIdeHost&) = delete;
     TIdeHost& operator=(const TIdeHost&) = delete;
 
-    // Creates the version key as an installed IDE has it, then loads every
-    // expert named in its "Experts" key and on the command line.
+    // Creates the version key as an installed IDE has it, loads every
+    // expert named in its "Experts" key and on the command line, then opens
+    // the files; one that cannot be read is reported and passed over.
     void Start();
     void Shutdown();
 

@@ -2,6 +2,7 @@
 
 #include "host/EditorPage.h"
 #include "host/Keymap.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/winapi/CodePage.h"
@@ -9,40 +10,58 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <utility>
 
-TMainWindow::TMainWindow(const QString& title)
+namespace {
+
+// What File, Open lists first; Save As offers it too.
+constexpr const char* kSourceFilter =
+    "Delphi source (*.pas;*.dpr;*.dpk;*.inc)|*.pas;*.dpr;*.dpk;*.inc|Any file (*.*)|*.*";
+
+}  // namespace
+
+TMainWindow::TMainWindow(const QString& title, bool scratch)
     : FMainMenu(std::make_unique<TMainMenu>(menuBar())), FTabs(new QTabWidget(this)) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("MainWindow"));
     FTabs->setObjectName(QStringLiteral("EditorTabs"));
     setCentralWidget(FTabs);
-    // A page to type in, no file of any project.
-    auto* scratch = new TEditorPage("Scratch", "program Project1;\n\nbegin\nend.\n", true);
-    scratch->setObjectName(QStringLiteral("CodeEditor"));
-    OpenPage(scratch, true);
+    if (scratch) {
+        FScratch = new TEditorPage("Scratch", "program Project1;\n\nbegin\nend.\n", true);
+        FScratch->setObjectName(QStringLiteral("CodeEditor"));
+        OpenPage(FScratch, true);
+    }
     statusBar()->showMessage(QStringLiteral("Ready"));
     resize(900, 600);
 
     TMenuItem* file = AddMenu("&File");
     FNewMenu = AddCommand(file, "&New", nullptr);
-    AddCommand(file, "Save &As...", [this] { SaveAs(); });
+    AddCommand(file, "&Open...", [this] { Open(); });
+    TMenuItem* save =
+        AddCommand(file, "&Save", OnPage([this](TEditorPage* page) { SavePage(page); }));
+    AddCommand(file, "Save &As...", OnPage([this](TEditorPage* page) { SaveAs(page); }));
+    TMenuItem* saveAll = AddCommand(file, "Save A&ll", [this] { SaveAll(); });
     AddCommand(file, "-", nullptr);
     AddCommand(file, "E&xit", [this] { close(); });
+    BindKey(save, TShortCut{scCtrl | 'S'});
+    BindKey(saveAll, TShortCut{scShift | scCtrl | 'S'});
 
     TMenuItem* edit = AddMenu("&Edit");
-    AddCommand(edit, "&Undo", [this] { Editor()->undo(); });
-    AddCommand(edit, "&Redo", [this] { Editor()->redo(); });
+    AddCommand(edit, "&Undo", OnPage(&QPlainTextEdit::undo));
+    AddCommand(edit, "&Redo", OnPage(&QPlainTextEdit::redo));
     AddCommand(edit, "-", nullptr);
-    AddCommand(edit, "Cu&t", [this] { Editor()->cut(); });
-    AddCommand(edit, "&Copy", [this] { Editor()->copy(); });
-    AddCommand(edit, "&Paste", [this] { Editor()->paste(); });
-    AddCommand(edit, "Select &All", [this] { Editor()->selectAll(); });
+    AddCommand(edit, "Cu&t", OnPage(&QPlainTextEdit::cut));
+    AddCommand(edit, "&Copy", OnPage(&QPlainTextEdit::copy));
+    AddCommand(edit, "&Paste", OnPage(&QPlainTextEdit::paste));
+    AddCommand(edit, "Select &All", OnPage(&QPlainTextEdit::selectAll));
 
     TMenuItem* view = AddMenu("&View");
     AddCommand(view, "&Status Bar", [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
@@ -62,36 +81,120 @@ TMainWindow::~TMainWindow() {
 }
 
 QPlainTextEdit* TMainWindow::Editor() const {
-    return static_cast<QPlainTextEdit*>(FTabs->currentWidget());
+    return CurrentPage();
+}
+
+TEditorPage* TMainWindow::CurrentPage() const {
+    return static_cast<TEditorPage*>(FTabs->currentWidget());
+}
+
+TEditorPage* TMainWindow::FilePage() const {
+    TEditorPage* page = CurrentPage();
+    return page && IsFile(page) ? page : nullptr;
+}
+
+bool TMainWindow::IsFile(const TEditorPage* page) const {
+    return page != FScratch.data() || !page->Unnamed();
+}
+
+TEditorPage* TMainWindow::PageOf(const std::string& fileName) const {
+    for (int index = 0; index < FTabs->count(); ++index) {
+        auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
+        if (!page->Unnamed() && page->FileName() == fileName) {
+            return page;
+        }
+    }
+    return nullptr;
 }
 
 void TMainWindow::OpenPage(TEditorPage* page, bool show) {
-    const int index = FTabs->addTab(page, page->Caption());
-    ShowPageState(index);
+    FTabs->addTab(page, QString());
+    ShowPageState(page);
+    connect(page->document(), &QTextDocument::modificationChanged, this,
+            [this, page] { ShowPageState(page); });
     if (show) {
-        FTabs->setCurrentIndex(index);
+        FTabs->setCurrentWidget(page);
     }
 }
 
-void TMainWindow::SaveAs() {
-    auto* page = static_cast<TEditorPage*>(FTabs->currentWidget());
-    TSaveDialog dialog(this);
-    dialog.SetFilter("Delphi project (*.dpr)|*.dpr|Any file (*.*)|*.*");
-    dialog.SetFileName(page->FileName());
-    if (!dialog.Execute()) {
+void TMainWindow::OpenFile(const QString& path) {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const std::string fileName = ToAnsi(absolute);
+    // The IDE names files in GBK: a name it cannot write names another file
+    // or none.
+    if (FromAnsi(fileName) != absolute) {
+        throw EFOpenError(SysUtils::Format(
+            "Cannot open file \"%s\". GBK has no characters for its name", fileName.c_str()));
+    }
+    if (TEditorPage* open = PageOf(fileName)) {
+        FTabs->setCurrentWidget(open);
         return;
     }
-    FileBytes::Replace(dialog.FileName(), page->AnsiText());
-    page->SavedAs(dialog.FileName());
-    ShowPageState(FTabs->currentIndex());
+    std::string bytes = FileBytes::Read(fileName);
+    OpenPage(TEditorPage::OfFile(fileName, std::move(bytes)), true);
 }
 
-void TMainWindow::ShowPageState(int index) {
-    const auto* page = static_cast<const TEditorPage*>(FTabs->widget(index));
-    FTabs->setTabText(index, page->Caption());
+void TMainWindow::Open() {
+    TOpenDialog dialog(this);
+    dialog.SetFilter(kSourceFilter);
+    if (dialog.Execute()) {
+        OpenFile(QString::fromStdString(dialog.FileSystemName()));
+    }
+}
+
+bool TMainWindow::SavePage(TEditorPage* page) {
+    // A module named without a folder has no place on disk yet.
+    if (page->Unnamed() || !QDir::isAbsolutePath(FromAnsi(page->FileName()))) {
+        return SaveAs(page);
+    }
+    Write(page, page->FileName());
+    return true;
+}
+
+bool TMainWindow::SaveAs(TEditorPage* page) {
+    TSaveDialog dialog(this);
+    dialog.SetFilter(kSourceFilter);
+    dialog.SetFileName(page->FileName());
+    if (!dialog.Execute()) {
+        return false;
+    }
+    Write(page, dialog.FileName());
+    return true;
+}
+
+void TMainWindow::Write(TEditorPage* page, const std::string& fileName) {
+    FileBytes::Replace(fileName, page->AnsiText());
+    page->SavedAs(fileName);
+    ShowPageState(page);
+}
+
+bool TMainWindow::SaveAll() {
+    for (int index = 0; index < FTabs->count(); ++index) {
+        auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
+        if (IsFile(page) && !page->Saved() && !SavePage(page)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMainWindow::ShowPageState(TEditorPage* page) {
+    const int index = FTabs->indexOf(page);
+    if (index < 0) {
+        return;
+    }
+    QString caption = page->Caption();
+    // An ampersand in a file name is no mnemonic.
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (page->document()->isModified()) {
+        caption += QLatin1Char('*');
+    }
+    FTabs->setTabText(index, caption);
     QString tip = page->Unnamed() ? page->Caption() + QStringLiteral(" (unnamed)")
                                   : FromAnsi(page->FileName());
-    if (!page->Saved()) {
+    if (page->document()->isModified()) {
+        tip += QStringLiteral(" (modified)");
+    } else if (!page->Saved()) {
         tip += QStringLiteral(" (not saved)");
     }
     FTabs->setTabToolTip(index, tip);
@@ -113,6 +216,22 @@ TMenuItem* TMainWindow::AddCommand(TMenuItem* menu, const char* caption,
     }
     menu->Add(item);
     return item;
+}
+
+void TMainWindow::BindKey(TMenuItem* item, TShortCut key) {
+    item->SetShortCut(key);
+    // Bound on the window, so the key works before the menu was ever shown;
+    // the keymap still comes first (eventFilter).
+    item->Action()->setShortcut(KeyMap::ShortCutToQt(key));
+    addAction(item->Action());
+}
+
+std::function<void()> TMainWindow::OnPage(std::function<void(TEditorPage*)> command) {
+    return [this, command = std::move(command)] {
+        if (TEditorPage* page = CurrentPage()) {
+            command(page);
+        }
+    };
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

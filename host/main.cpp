@@ -47,6 +47,9 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
         QStringLiteral("print-source"),
         QStringLiteral("Print the source of the module the wizard created and exit."));
     parser.addOptions({ide, expert, printMenu, screenshot, newItem, printSource});
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Open these files in the editor, each in its tab."),
+                                 QStringLiteral("[FILE...]"));
     parser.process(app);
 
     const TIdeVersionInfo* version = IdeVersions::FromOption(parser.value(ide).toStdString());
@@ -62,6 +65,8 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
     options.Screenshot = parser.value(screenshot);
     options.NewWizard = ToAnsi(parser.value(newItem));
     options.PrintSource = parser.isSet(printSource);
+    const QStringList files = parser.positionalArguments();
+    options.Files.assign(files.begin(), files.end());
     return true;
 }
 

@@ -25,10 +25,7 @@ protected:
     }
     ~EditorPageTest() override { Dialogs::SetSaveDialogHook(nullptr); }
 
-    void SaveAs() {
-        TMenuItem* file = Host.Window().MainMenu()->Items()->Items(0);
-        file->Items(1)->Action()->trigger();
-    }
+    void SaveAs() { FileCommand(Host.Window(), "Save &As...")->Action()->trigger(); }
     TEditorPage* Page() {
         return static_cast<TEditorPage*>(Host.Window().EditorTabs()->currentWidget());
     }

@@ -1,9 +1,10 @@
 #pragma once
 // A started host of each IDE version, in a registry of its own, with the
 // message boxes and error displays recorded; and the tests' wizards
-// registered with it.
+// registered with it. Its File menu's commands.
 
 #include "host/IdeHost.h"
+#include "platform/vcl/Menus.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHive.h"
 #include "tests/host/TestWizard.h"
@@ -34,6 +35,18 @@ protected:
     MessageBoxRecorder Recorder;
     TIdeHost Host;
 };
+
+// The File menu's command with this caption, as the menu shows it.
+inline TMenuItem* FileCommand(TMainWindow& window, const std::string& caption) {
+    TMenuItem* file = window.MainMenu()->Items()->Items(0);
+    for (int index = 0; index < file->Count(); ++index) {
+        if (file->Items(index)->Caption() == caption) {
+            return file->Items(index);
+        }
+    }
+    ADD_FAILURE() << "no File command " << caption;
+    return nullptr;
+}
 
 // Names the instances of a suite after the versions.
 #define LS_FOR_BOTH_IDES(suite)                               \

@@ -75,6 +75,7 @@ public:
     }
     int GetModuleCount() override { return static_cast<int>(Modules.size()); }
     IPtr<IOTAModule> GetModule(int index) override { return Modules.at(index); }
+    bool SaveAll() override { return true; }
     IPtr<IOTAGalleryCategory> FindCategory(const std::string& idString) override {
         Categories.push_back(idString);
         return Category;

@@ -1,0 +1,274 @@
+#include "host/MainWindow.h"
+
+#include "host/EditorPage.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/winapi/CodePage.h"
+#include "platform/xml/FileBytes.h"
+#include "support/TemporaryFolder.h"
+#include "tests/host/HostFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// A unit as the IDE writes one: GBK, CR LF.
+const std::string kUnit = ToAnsi(QStringLiteral(
+    "unit 单元;\r\n\r\ninterface\r\n\r\n{ 中文注释 }\r\n\r\nimplementation\r\n\r\nend.\r\n"));
+
+// Binds Ctrl+S, as a tool's hotkey may.
+class SaveKeyBinding : public TNotifierObject<IdeVersion::D2007, IOTAKeyboardBinding> {
+public:
+    explicit SaveKeyBinding(int& presses) : FPresses(presses) {}
+
+    TBindingType GetBindingType() override { return btPartial; }
+    std::string GetDisplayName() override { return "Save key"; }
+    std::string GetName() override { return "Test.SaveKey"; }
+    void BindKeyboard(IOTAKeyBindingServices* services) override {
+        static constexpr TShortCut kKey = scCtrl | 'S';
+        services->AddKeyBinding(
+            &kKey, 1,
+            [this](IOTAKeyContext*, TShortCut, TKeyBindingResult& result) {
+                ++FPresses;
+                result = krHandled;
+            },
+            nullptr, 0, "", "");
+    }
+
+private:
+    int& FPresses;
+};
+
+// The folder relative names start from, while the object lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) {
+        QDir::setCurrent(QString::fromStdString(folder.string()));
+    }
+    ~CurrentFolder() { QDir::setCurrent(FPrevious); }
+
+private:
+    QString FPrevious = QDir::currentPath();
+};
+
+// A Delphi 2007 host started with files given as on its command line.
+class MainWindowTest : public testing::Test {
+protected:
+    ~MainWindowTest() override { Dialogs::SetOpenDialogHook(nullptr); }
+
+    // A file of the test's folder with these bytes; its full name as the
+    // file system has it.
+    QString Put(const QString& name, const std::string& bytes) const {
+        const std::filesystem::path path = Folder.Path() / name.toStdString();
+        TemporaryFolder::Put(path, bytes);
+        return QString::fromStdString(path.string());
+    }
+    QString PathOf(const QString& name) const {
+        return QString::fromStdString((Folder.Path() / name.toStdString()).string());
+    }
+    static std::string Contents(const QString& path) {
+        return TemporaryFolder::Contents(path.toStdString());
+    }
+
+    void Start(std::vector<QString> files) {
+        THostOptions options;
+        options.Files = std::move(files);
+        Host = std::make_unique<TIdeHost>(options);
+        Host->Start();
+    }
+    TMainWindow& Window() { return Host->Window(); }
+    TEditorPage* Page() { return Window().CurrentPage(); }
+    TEditorPage* PageAt(int index) {
+        return static_cast<TEditorPage*>(Window().EditorTabs()->widget(index));
+    }
+    QStringList TabTexts() {
+        QStringList texts;
+        for (int index = 0; index < Window().EditorTabs()->count(); ++index) {
+            texts << Window().EditorTabs()->tabText(index);
+        }
+        return texts;
+    }
+    void Click(const std::string& fileCommand) {
+        FileCommand(Window(), fileCommand)->Action()->trigger();
+    }
+    // As the keyboard delivers it, so that the keymap and shortcuts take part.
+    void Press(TEditorPage* page, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        Window().show();
+        QApplication::setActiveWindow(&Window());
+        Window().EditorTabs()->setCurrentWidget(page);
+        page->setFocus();
+        QTest::keyClick(page, key, modifiers);
+    }
+    void Type(TEditorPage* page, const char* text) {
+        Window().EditorTabs()->setCurrentWidget(page);
+        page->setFocus();
+        QTest::keyClicks(page, text);
+    }
+
+    TempHive Hive;
+    MessageBoxRecorder Recorder;
+    TemporaryFolder Folder;
+    std::unique_ptr<TIdeHost> Host;
+};
+
+TEST_F(MainWindowTest, AFileIsSavedBackByteForByteAndAnEditKeepsItsLineBreaks) {
+    const QString file = Put(QStringLiteral("单元.pas"), kUnit);
+    {
+        const CurrentFolder current(Folder.Path());
+        Start({QStringLiteral("sub/../单元.pas")});
+    }
+    TEditorPage* page = Page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(Recorder.Errors.empty());
+    EXPECT_EQ(page->FileName(), ToAnsi(file));
+    EXPECT_FALSE(page->Unnamed());
+    EXPECT_TRUE(page->Saved());
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("{ 中文注释 }\n")));
+    EXPECT_EQ(TabTexts(), QStringList{QStringLiteral("单元.pas")});
+
+    // Written again, not merely left alone.
+    TemporaryFolder::Put(file.toStdString(), "changed elsewhere");
+    Click("&Save");
+    EXPECT_EQ(Contents(file), kUnit);
+
+    Type(page, "x");
+    QTest::keyClick(page, Qt::Key_Return);
+    EXPECT_EQ(TabTexts(), QStringList{QStringLiteral("单元.pas*")});
+    EXPECT_EQ(Window().EditorTabs()->tabToolTip(0), file + QStringLiteral(" (modified)"));
+    EXPECT_FALSE(page->Saved());
+    Click("&Save");
+    EXPECT_TRUE(Recorder.Errors.empty());
+    EXPECT_EQ(Contents(file), "x\r\n" + kUnit);
+    EXPECT_TRUE(page->Saved());
+    EXPECT_EQ(TabTexts(), QStringList{QStringLiteral("单元.pas")});
+    EXPECT_EQ(Window().EditorTabs()->tabToolTip(0), file);
+}
+
+TEST_F(MainWindowTest, EachFileHasItsTabTheLastOnTopAndNoScratchPage) {
+    Start({});
+    EXPECT_EQ(TabTexts(), QStringList{QStringLiteral("Scratch")});
+    EXPECT_EQ(Window().FilePage(), nullptr);
+
+    const QStringList files = {Put(QStringLiteral("a.pas"), "unit a;\n"),
+                               Put(QStringLiteral("b&c.dpr"), "program c;\n"),
+                               Put(QStringLiteral("单元.pas"), kUnit)};
+    Start({files.begin(), files.end()});
+    EXPECT_TRUE(Recorder.Errors.empty());
+    // The ampersand is no mnemonic.
+    EXPECT_EQ(TabTexts(), QStringList({QStringLiteral("a.pas"), QStringLiteral("b&&c.dpr"),
+                                       QStringLiteral("单元.pas")}));
+    ASSERT_EQ(Window().FilePage(), Page());
+    EXPECT_EQ(Page()->FileName(), ToAnsi(files[2]));
+}
+
+struct UnreadableCase {
+    const char* Name;
+    const char* Reason;
+};
+
+TEST_F(MainWindowTest, AFileThatCannotBeOpenedIsReportedAndTheOthersOpen) {
+    const UnreadableCase cases[] = {
+        {"missing.pas", "No such file or directory"},
+        {"folder.pas", "Is a directory"},
+        // The IDE names files in GBK, which has no emoji.
+        {"😀.pas", "GBK has no characters for its name"},
+    };
+    std::filesystem::create_directory(Folder.Path() / "folder.pas");
+    Put(QStringLiteral("😀.pas"), "unit x;\n");
+    const QString first = Put(QStringLiteral("a.pas"), "unit a;\n");
+    const QString last = Put(QStringLiteral("b.pas"), "unit b;\n");
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Recorder.Errors.clear();
+        const QString unreadable = PathOf(QString::fromUtf8(c.Name));
+        Start({first, unreadable, last});
+        ASSERT_EQ(Recorder.Errors.size(), 1u);
+        EXPECT_EQ(Recorder.Errors[0].find("Cannot open file \"" + ToAnsi(unreadable) + "\". "), 0u)
+            << Recorder.Errors[0];
+        EXPECT_NE(Recorder.Errors[0].find(c.Reason), std::string::npos) << Recorder.Errors[0];
+        EXPECT_EQ(TabTexts(), QStringList({QStringLiteral("a.pas"), QStringLiteral("b.pas")}));
+    }
+}
+
+struct OpenCase {
+    const char* Chosen;  // nullptr: the user cancels
+    QStringList Tabs;
+    int Current;
+};
+
+TEST_F(MainWindowTest, FileOpenOpensTheChosenFileOrShowsItsTab) {
+    const QString a = Put(QStringLiteral("a.pas"), "unit a;\n");
+    Put(QStringLiteral("单元.pas"), kUnit);
+    Start({a});
+    std::string filter;
+    const char* chosen = nullptr;
+    Dialogs::SetOpenDialogHook([&](TOpenDialog& dialog) {
+        filter = dialog.Filter();
+        if (!chosen) {
+            return false;
+        }
+        dialog.SetFileName(ToAnsi(PathOf(QString::fromUtf8(chosen))));
+        return true;
+    });
+    const OpenCase steps[] = {
+        {"单元.pas", {"a.pas", "单元.pas"}, 1},
+        {"a.pas", {"a.pas", "单元.pas"}, 0},
+        {nullptr, {"a.pas", "单元.pas"}, 0},
+        {"单元.pas", {"a.pas", "单元.pas"}, 1},
+    };
+    for (const OpenCase& step : steps) {
+        SCOPED_TRACE(step.Chosen ? step.Chosen : "cancelled");
+        chosen = step.Chosen;
+        Click("&Open...");
+        EXPECT_EQ(TabTexts(), step.Tabs);
+        EXPECT_EQ(Window().EditorTabs()->currentIndex(), step.Current);
+    }
+    EXPECT_TRUE(Recorder.Errors.empty());
+    EXPECT_EQ(Page()->FileName(), ToAnsi(PathOf(QStringLiteral("单元.pas"))));
+    EXPECT_EQ(filter.find("Delphi source (*.pas;*.dpr;*.dpk;*.inc)|"), 0u);
+    EXPECT_NE(filter.find("|Any file (*.*)|*.*"), std::string::npos);
+}
+
+struct SaveKeyCase {
+    const char* Name;
+    Qt::KeyboardModifiers Modifiers;
+    bool SavesTheOtherTab;
+};
+
+TEST_F(MainWindowTest, CtrlSSavesTheFocusedFileAndShiftCtrlSEveryFile) {
+    const SaveKeyCase cases[] = {
+        {"Ctrl+S", Qt::ControlModifier, false},
+        {"Shift+Ctrl+S", Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    for (const SaveKeyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString other = Put(QStringLiteral("a.pas"), "unit a;\n");
+        const QString focused = Put(QStringLiteral("b.pas"), "unit b;\n");
+        Start({other, focused});
+        Type(PageAt(0), "x");
+        Type(PageAt(1), "y");
+        Press(PageAt(1), Qt::Key_S, c.Modifiers);
+        EXPECT_TRUE(Recorder.Errors.empty());
+        EXPECT_EQ(Contents(focused), "yunit b;\n");
+        EXPECT_EQ(Contents(other), c.SavesTheOtherTab ? "xunit a;\n" : "unit a;\n");
+    }
+}
+
+TEST_F(MainWindowTest, AKeymapBindingOfCtrlSComesBeforeSave) {
+    const QString file = Put(QStringLiteral("a.pas"), "unit a;\n");
+    Start({file});
+    int presses = 0;
+    Host->Services().AddKeyboardBinding(new SaveKeyBinding(presses));
+    Type(Page(), "x");
+    Press(Page(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(Contents(file), "unit a;\n");
+    EXPECT_FALSE(Page()->Saved());
+}
+
+}  // namespace
