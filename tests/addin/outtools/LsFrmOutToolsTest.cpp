@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -181,7 +182,8 @@ private:
 };
 
 TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
-    WriteConfig(Config(Tool("记事本", "/bin/sh", "Ctrl+T") + "<OutTools ToolName=\"B\"/>" +
+    WriteConfig(Config(Tool("记事本", "/bin/sh", "Ctrl+T") +
+                       "<OutTools ToolName=\"B\" Parameters=\"-n &quot;$EDNAME&quot;\"/>" +
                        Tool("C&amp;D", "/no/such/file", "")));
     ASSERT_TRUE(Start());
     WithManager([&](Manager& manager) {
@@ -189,9 +191,10 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_EQ(manager.size(), QSize(754, 405));
         EXPECT_EQ(manager.ListView1->ViewStyle(), TViewStyle::vsReport);
         QTreeView* table = manager.ListView1->ReportView();
-        const QStringList headers{FromAnsi("名称"), FromAnsi("路径位置"), FromAnsi("快捷方式")};
-        const int widths[] = {150, 500, 100};
-        for (int column = 0; column < 3; ++column) {
+        const QStringList headers{FromAnsi("名称"), FromAnsi("路径位置"), FromAnsi("快捷方式"),
+                                  FromAnsi("参数")};
+        const int widths[] = {150, 500, 100, 200};
+        for (int column = 0; column < 4; ++column) {
             EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal), headers[column]);
             EXPECT_EQ(table->columnWidth(column), widths[column]);
         }
@@ -203,9 +206,9 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_FALSE(manager.N6->Checked());
 
         ASSERT_EQ(manager.ListView1->Count(), 3);
-        EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T"}));
-        EXPECT_EQ(Row(manager, 1), Texts({"B", "", ""}));
-        EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T", ""}));
+        EXPECT_EQ(Row(manager, 1), Texts({"B", "", "", "-n \"$EDNAME\""}));
+        EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", "", ""}));
         // A file that is not there has no icon; the others keep their own.
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
         EXPECT_EQ(manager.ListView1->Items(2)->ImageIndex(), -1);
@@ -240,7 +243,7 @@ TEST_F(ManagerTest, AddingTheFirstToolMakesTheSubmenuSavesAndBindsItsKey) {
     WithManager([&](Manager& manager) {
         Choose(manager, -1, manager.N1);
         ASSERT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0), Texts({"Probe", probe.Path(), "Ctrl+Alt+N"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"Probe", probe.Path(), "Ctrl+Alt+N", ""}));
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("Probe", probe.Path(), "Ctrl+Alt+N")));
@@ -267,7 +270,7 @@ TEST_F(ManagerTest, ModifyingChangesElementFileRowMenuEntryAndKey) {
     });
     WithManager([&](Manager& manager) {
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0), Texts({"New", probe.Path(), "Shift+F6"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"New", probe.Path(), "Shift+F6", ""}));
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("New", probe.Path(), "Shift+F6")));
     EXPECT_EQ(ToolEntries(), Texts({"New\tShift+F6"}));
@@ -313,7 +316,7 @@ TEST_F(ManagerTest, CancelChangesNothingAnywhere) {
         Choose(manager, 0, manager.N3);
         Choose(manager, -1, manager.N1);
         EXPECT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0), Texts({"A", "/bin/sh", "Ctrl+T"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"A", "/bin/sh", "Ctrl+T", ""}));
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(AddinMenuLines(), menu);
@@ -501,6 +504,40 @@ TEST_F(ManagerTest, DoubleClickStartsTheToolAndTheFolderEntryOpensItsFolder) {
     ::setenv("PATH", path.c_str(), 1);
 }
 
+// Parameters and folder set in the dialog reach the file, the row, and the
+// program started from the list and from the menu alike.
+TEST_F(ManagerTest, ParametersAndFolderReachTheRowAndEveryStart) {
+    ToolProbe probe("p.sh", ToolProbe::TReport::FolderAndEachArgument);
+    const std::filesystem::path folder = Folder.Path() / CodePage::AnsiToUtf8("工作 目录");
+    std::filesystem::create_directory(folder);
+    const std::string folderAnsi = CodePage::Utf8ToAnsi(folder.string());
+    WriteConfig(Config(Tool("P", probe.Path(), "")));
+    ASSERT_TRUE(Start());
+    ThenDialog([&](Dialog& dialog) {
+        dialog.EditParameters->setFocus();
+        QTest::keyClicks(dialog.EditParameters, QStringLiteral("a \"b c\" $$"));
+        // A Chinese path is pasted, not typed key by key.
+        QApplication::clipboard()->setText(FromAnsi(folderAnsi));
+        dialog.EditWorkDir->setFocus();
+        QTest::keyClick(dialog.EditWorkDir, Qt::Key_V, Qt::ControlModifier);
+        return Fill(dialog, "", {}, std::nullopt);
+    });
+    const std::string expected = std::filesystem::canonical(folder).string() + "\na\nb c\n$";
+    WithManager([&](Manager& manager) {
+        Choose(manager, 0, manager.N3);
+        EXPECT_EQ(Row(manager, 0), Texts({"P", probe.Path(), "", "a \"b c\" $$"}));
+        ClickRow(manager, 0);
+        QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, 0));
+        EXPECT_EQ(probe.WaitForRun(), expected);
+    });
+    EXPECT_EQ(ReadConfig(),
+              Config("<OutTools ToolName=\"P\" ToolPath=\"" + probe.Path() +
+                     "\" ShortCut=\"\" Parameters=\"a &quot;b c&quot; $$\" WorkDir=\"" +
+                     folderAnsi + "\"/>"));
+    ToolMenu->ToolsItem()->Items(0)->Click();
+    EXPECT_EQ(probe.WaitForRun(), expected);
+}
+
 TEST_F(ManagerTest, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
     ToolProbe probe;
     const std::string config = Config(Tool("A", probe.Path(), "Ctrl+T"));
@@ -513,7 +550,7 @@ TEST_F(ManagerTest, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
         // A full disk, also for root: the file cannot grow past a few bytes.
         const FileSizeLimit full(16);
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0), Texts({"A", probe.Path(), "Ctrl+T"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"A", probe.Path(), "Ctrl+T", ""}));
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(ToolEntries(), Texts({"A\tCtrl+T"}));
