@@ -4,8 +4,10 @@
 #include "host/Keymap.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/MessageBox.h"
 #include "platform/xml/FileBytes.h"
 
 #include <QApplication>
@@ -234,7 +236,38 @@ std::function<void()> TMainWindow::OnPage(std::function<void(TEditorPage*)> comm
     };
 }
 
+bool TMainWindow::ConfirmClose() {
+    QStringList unsaved;
+    for (int index = 0; index < FTabs->count(); ++index) {
+        const auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
+        if (IsFile(page) && !page->Saved()) {
+            unsaved << page->Caption();
+        }
+    }
+    if (unsaved.isEmpty()) {
+        return true;
+    }
+    const std::string text =
+        ToAnsi(QStringLiteral("Save changes to %1?").arg(unsaved.join(QStringLiteral(", "))));
+    switch (MessageBoxA(this, text.c_str(), ToAnsi(windowTitle()).c_str(),
+                        MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            return SaveAll();
+        case IDNO:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TMainWindow::closeEvent(QCloseEvent* event) {
+    // A save that fails keeps the window, and says why.
+    bool close = false;
+    GuardedCall([&] { close = ConfirmClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {
         emit Closed();

@@ -61,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks what becomes of files with unsaved edits; false keeps the window.
+    bool ConfirmClose();
     // File, Open: the file the user picks.
     void Open();
     // False for the scratch page until it is saved as a file.

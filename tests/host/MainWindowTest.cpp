@@ -271,4 +271,40 @@ TEST_F(MainWindowTest, AKeymapBindingOfCtrlSComesBeforeSave) {
     EXPECT_FALSE(Page()->Saved());
 }
 
+// Closing with unsaved edits asks; the answer saves, drops or keeps them.
+TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksFirst) {
+    const struct {
+        int Answer;
+        bool Closes;
+        std::string Saved;
+    } cases[] = {
+        {IDYES, true, "xunit a;\n"},
+        {IDNO, true, "unit a;\n"},
+        {IDCANCEL, false, "unit a;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        const QString file = Put(QStringLiteral("a.pas"), "unit a;\n");
+        Start({file, Put(QStringLiteral("b.pas"), "unit b;\n")});
+        Window().show();
+        Type(PageAt(0), "x");
+        std::vector<std::string> asked;
+        const MessageBox::Hook previous =
+            MessageBox::SetHook([&](HWND, const std::string& text, const std::string&, UINT type) {
+                asked.push_back(text);
+                EXPECT_EQ(type, MB_YESNOCANCEL | MB_ICONQUESTION);
+                return c.Answer;
+            });
+        EXPECT_EQ(Window().close(), c.Closes);
+        MessageBox::SetHook(previous);
+        EXPECT_EQ(asked, std::vector<std::string>{"Save changes to a.pas?"});
+        EXPECT_EQ(Contents(file), c.Saved);
+    }
+    // Nothing unsaved: nothing to ask.
+    Start({Put(QStringLiteral("c.pas"), "unit c;\n")});
+    Window().show();
+    EXPECT_TRUE(Window().close());
+    EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
 }  // namespace
