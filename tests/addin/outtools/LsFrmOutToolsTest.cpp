@@ -575,7 +575,9 @@ TEST_F(ManagerTest, ToolKeysComeBeforeTheHostMenusKeys) {
 TEST_F(ManagerTest, ScreenshotsOfBothViews) {
     WriteConfig(Config(Tool("alpha", "/bin/sh", "Ctrl+T") +
                        Tool("伽马射线暴", "/no/such/tool", "") +
-                       Tool("a tool with a name of forty characters", "/usr/bin/env", "F5")));
+                       Tool("a tool with a name of forty characters", "/usr/bin/env", "F5") +
+                       "<OutTools ToolName=\"grep\" ToolPath=\"/usr/bin/grep\" "
+                       "Parameters=\"-n $CURTOKEN &quot;$EDNAME&quot;\"/>"));
     ASSERT_TRUE(Start());
     const std::string build = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "2007" : "7";
     WithManager([&](Manager& manager) {

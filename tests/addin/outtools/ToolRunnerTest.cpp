@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -230,6 +231,15 @@ TEST_F(ToolRunnerTest, AMissingFolderOrABadMacroStartsNothing) {
     // A macro that does not expand is found before anything is saved.
     EXPECT_TRUE(Editor.Saves.empty());
     ExpectNothingStarted();
+}
+
+TEST(FrmToolParametersWindow, ScreenshotWithALongNameAndPath) {
+    TFrmToolParameters dialog("一个名字很长很长很长很长很长很长很长很长很长很长的外壳工具",
+                              "-n \"/home/用户/我的 项目/源代码/Unit1.pas\" +12 Button1");
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.Label1->sizeHint().width(), dialog.Label1->width());
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral("LsFrmToolParameters.png"), "PNG"));
 }
 
 }  // namespace
