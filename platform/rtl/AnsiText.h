@@ -1,7 +1,9 @@
 #pragma once
 // Text helpers that know the two-byte characters of GBK: a lead byte from
-// 0x81 to 0xFE takes the byte after it, and that trail byte may have the
-// value of an ASCII letter or sign.
+// 0x81 to 0xFE takes the byte after it when that is a trail byte (0x40 to
+// 0xFE but 0x7F), which may have the value of an ASCII letter or sign. A
+// lead byte before anything else stands alone, so a blank or a quote after
+// a broken character is still one.
 
 #include <cstddef>
 #include <string>
