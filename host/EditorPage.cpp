@@ -1,5 +1,6 @@
 #include "host/EditorPage.h"
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 
 #include <QTextBlock>
@@ -23,8 +24,7 @@ TEditorPage::TEditorPage(std::string fileName, std::string source, bool unnamed,
 }
 
 QString TEditorPage::Caption() const {
-    const std::string::size_type slash = FFileName.rfind('/');
-    return FromAnsi(slash == std::string::npos ? FFileName : FFileName.substr(slash + 1));
+    return FromAnsi(SysUtils::ExtractFileName(FFileName));
 }
 
 std::string TEditorPage::AnsiText() const {

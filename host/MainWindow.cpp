@@ -170,10 +170,20 @@ void TMainWindow::Write(TEditorPage* page, const std::string& fileName) {
     ShowPageState(page);
 }
 
-bool TMainWindow::SaveAll() {
+std::vector<TEditorPage*> TMainWindow::UnsavedFiles() const {
+    std::vector<TEditorPage*> pages;
     for (int index = 0; index < FTabs->count(); ++index) {
         auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
-        if (IsFile(page) && !page->Saved() && !SavePage(page)) {
+        if (IsFile(page) && !page->Saved()) {
+            pages.push_back(page);
+        }
+    }
+    return pages;
+}
+
+bool TMainWindow::SaveAll() {
+    for (TEditorPage* page : UnsavedFiles()) {
+        if (!SavePage(page)) {
             return false;
         }
     }
@@ -238,11 +248,8 @@ std::function<void()> TMainWindow::OnPage(std::function<void(TEditorPage*)> comm
 
 bool TMainWindow::ConfirmClose() {
     QStringList unsaved;
-    for (int index = 0; index < FTabs->count(); ++index) {
-        const auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
-        if (IsFile(page) && !page->Saved()) {
-            unsaved << page->Caption();
-        }
+    for (const TEditorPage* page : UnsavedFiles()) {
+        unsaved << page->Caption();
     }
     if (unsaved.isEmpty()) {
         return true;

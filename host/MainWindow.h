@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 class QTabWidget;
@@ -61,6 +62,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The file and module pages whose text is not in their file, in tab order.
+    std::vector<TEditorPage*> UnsavedFiles() const;
     // Asks what becomes of files with unsaved edits; false keeps the window.
     bool ConfirmClose();
     // File, Open: the file the user picks.

@@ -9,9 +9,15 @@
 
 namespace IdeServices {
 
+// Nil when the host does not offer it.
+template <class I>
+IPtr<I> Find() {
+    return Supports<I>(BorlandIDEServices, BuildProfile::kIdeVersion);
+}
+
 template <class I>
 IPtr<I> Get() {
-    IPtr<I> service = Supports<I>(BorlandIDEServices, BuildProfile::kIdeVersion);
+    IPtr<I> service = Find<I>();
     if (!service) {
         throw Exception(
             SysUtils::Format("Interface not supported: the IDE does not offer %s %s", I::IID.Name,

@@ -1,21 +1,12 @@
 #include "addin/core/IdeToolEditor.h"
 
-#include "addin/core/BuildProfile.h"
+#include "addin/core/IdeServices.h"
 #include "platform/ota/Editors.h"
 #include "platform/ota/Modules.h"
 
-namespace {
-
-template <class I>
-IPtr<I> Service() {
-    return Supports<I>(BorlandIDEServices, BuildProfile::kIdeVersion);
-}
-
-}  // namespace
-
 TEditorState TIdeToolEditor::State() {
     TEditorState state;
-    const IPtr<IOTAEditorServices> editors = Service<IOTAEditorServices>();
+    const IPtr<IOTAEditorServices> editors = IdeServices::Find<IOTAEditorServices>();
     const IPtr<IOTAEditView> view = editors ? editors->GetTopView() : IPtr<IOTAEditView>();
     const IPtr<IOTAEditBuffer> buffer = view ? view->GetBuffer() : IPtr<IOTAEditBuffer>();
     if (!buffer) {
@@ -32,12 +23,12 @@ TEditorState TIdeToolEditor::State() {
 }
 
 bool TIdeToolEditor::SaveActive() {
-    const IPtr<IOTAEditorServices> editors = Service<IOTAEditorServices>();
+    const IPtr<IOTAEditorServices> editors = IdeServices::Find<IOTAEditorServices>();
     const IPtr<IOTAEditBuffer> buffer = editors ? editors->GetTopBuffer() : IPtr<IOTAEditBuffer>();
     return !buffer || !buffer->GetModified() || buffer->Save();
 }
 
 bool TIdeToolEditor::SaveAll() {
-    const IPtr<IOTAModuleServices> modules = Service<IOTAModuleServices>();
+    const IPtr<IOTAModuleServices> modules = IdeServices::Find<IOTAModuleServices>();
     return !modules || modules->SaveAll();
 }

@@ -20,8 +20,9 @@ struct TToolLaunch {
     // macro that does not expand or a quote left open.
     static TToolLaunch Prepare(const TExternalTool& tool, const TEditorState& editor);
 
-    // Raises when a quote of the command line is left open.
-    static void CheckQuotes(const TExternalTool& tool, const std::string& parameters);
+    // The parameters' arguments; raises when a quote is left open.
+    static std::vector<std::string> SplitParameters(const TExternalTool& tool,
+                                                    const std::string& parameters);
 
     // The message for a problem of that tool, as the error display shows it.
     static std::string Problem(const TExternalTool& tool, const std::string& problem);

@@ -3,7 +3,6 @@
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -43,15 +42,11 @@ const TDefinition kDefinitions[] = {
     {"PROMPT", TKind::Prompt, false, "启动前显示参数以便修改"},
 };
 
+// Names are read in any case.
 const TDefinition* Find(std::string_view name) {
-    const std::string upper = [&] {
-        std::string text(name);
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
-        return text;
-    }();
+    const std::string lower = AnsiText::LowerAscii(name);
     for (const TDefinition& definition : kDefinitions) {
-        if (upper == definition.Name) {
+        if (lower == AnsiText::LowerAscii(definition.Name)) {
             return &definition;
         }
     }

@@ -54,7 +54,7 @@ void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner) {
             return;
         }
         parameters = dialog.Parameters();
-        TToolLaunch::CheckQuotes(tool, parameters);
+        TToolLaunch::SplitParameters(tool, parameters);
     }
     if (!launch.Directory.empty() && !IsFolder(launch.Directory)) {
         throw Exception(
