@@ -4,6 +4,17 @@
 
 namespace CommandLine {
 
+namespace {
+
+// A lead byte standing alone would take a backslash written after it as its
+// trail byte.
+bool TakesBackslash(char lone) {
+    const char pair[] = {lone, '\\'};
+    return AnsiText::CharSize(std::string_view(pair, 2), 0) == 2;
+}
+
+}  // namespace
+
 TArguments Split(std::string_view line) {
     TArguments result;
     std::string current;
@@ -64,18 +75,22 @@ std::string Quote(std::string_view argument) {
     }
     std::string quoted = "\"";
     std::size_t backslashes = 0;
-    for (std::size_t i = 0; i < argument.size(); i += AnsiText::CharSize(argument, i)) {
-        const std::size_t size = AnsiText::CharSize(argument, i);
-        if (size == 1 && argument[i] == '\\') {
-            ++backslashes;
-            quoted += '\\';
-            continue;
+    bool afterLoneLead = false;
+    for (std::size_t i = 0, size = 0; i < argument.size(); i += size) {
+        size = AnsiText::CharSize(argument, i);
+        const char c = argument[i];
+        if (size == 1 && c == '"') {
+            if (afterLoneLead) {
+                // A backslash here would be read as the lead byte's trail;
+                // inside quotes "" is a quote as well.
+                quoted += '"';
+            } else {
+                // The backslashes before it, and the quote itself, escaped.
+                quoted.append(backslashes + 1, '\\');
+            }
         }
-        if (size == 1 && argument[i] == '"') {
-            // The backslashes before it, and the quote itself, escaped.
-            quoted.append(backslashes + 1, '\\');
-        }
-        backslashes = 0;
+        backslashes = size == 1 && c == '\\' ? backslashes + 1 : 0;
+        afterLoneLead = size == 1 && TakesBackslash(c);
         quoted.append(argument.substr(i, size));
     }
     // Before the closing quote, backslashes are read in pairs.

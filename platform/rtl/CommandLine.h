@@ -19,7 +19,8 @@ struct TArguments {
 
 TArguments Split(std::string_view line);
 
-// The argument as Split reads it back: quoted only where it must be.
+// The argument as Split reads it back, whatever its bytes: quoted only where
+// it must be; a quote after a lone lead byte is written "".
 std::string Quote(std::string_view argument);
 // The arguments quoted and separated by one blank.
 std::string Join(const std::vector<std::string>& arguments);

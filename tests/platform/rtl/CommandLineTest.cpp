@@ -38,29 +38,61 @@ TEST(CommandLine, SplitsAsAWindowsProgramReadsItsCommandLine) {
     }
 }
 
-TEST(CommandLine, QuotedArgumentsReadBackUnchanged) {
-    const struct {
-        std::string argument;
-        std::string quoted;
-    } cases[] = {
-        {"plain", "plain"},
-        {"C:\\dir\\", "C:\\dir\\"},
-        {"", "\"\""},
-        {"a b", "\"a b\""},
-        {"tab\there", "\"tab\there\""},
-        {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"ends in \\", "\"ends in \\\\\""},
-        {"\\\"", "\"\\\\\\\"\""},
-        {"程序 文件/誠", "\"程序 文件/誠\""},
-        {"誠 ", "\"誠 \""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument);
-        EXPECT_EQ(CommandLine::Quote(c.argument), c.quoted);
-    }
+struct QuoteCase {
+    std::string Name;
+    std::string Argument;
+    std::string Quoted;
+};
+
+// Bytes 0x81 to 0xFE lead a GBK character only before a trail byte, and a
+// backslash is one: a lead byte alone must never meet an escaping backslash.
+const QuoteCase kQuoteCases[] = {
+    {"Plain", "plain", "plain"},
+    {"BackslashesWithoutQuote", "C:\\dir\\", "C:\\dir\\"},
+    {"Empty", "", "\"\""},
+    {"Blank", "a b", "\"a b\""},
+    {"Tab", "tab\there", "\"tab\there\""},
+    {"Quotes", "say \"hi\"", "\"say \\\"hi\\\"\""},
+    {"BackslashBeforeClosingQuote", "ends in \\", "\"ends in \\\\\""},
+    {"BackslashBeforeQuote", "\\\"", "\"\\\\\\\"\""},
+    {"GbkWithBlank", "程序 文件/誠", "\"程序 文件/誠\""},
+    {"GbkBeforeBlank", "誠 ", "\"誠 \""},
+    {"Bytes_81_22", "\x81\"", "\"\x81\"\"\""},
+    {"Bytes_81_22_22", "\x81\"\"", "\"\x81\"\"\\\"\""},
+    {"Bytes_FE_22", "\xFE\"", "\"\xFE\"\"\""},
+    {"Bytes_FF_22", "\xFF\"", "\"\xFF\\\"\""},
+    {"Bytes_81_81_22", "\x81\x81\"", "\"\x81\x81\\\"\""},
+    {"Bytes_81_81_81_22", "\x81\x81\x81\"", "\"\x81\x81\x81\"\"\""},
+    {"Bytes_81_5C_5C_22", "\x81\\\\\"", "\"\x81\\\\\\\\\"\""},
+    {"Bytes_20_81_5C_5C", " \x81\\\\", "\" \x81\\\\\\\""},
+    {"LoneLeadBeforeBlank", "\x81 x", "\"\x81 x\""},
+    {"LoneLeadAtEnd", "a\x81", "a\x81"},
+    {"LoneLeadBeforeClosingQuote", "a \x81", "\"a \x81\""},
+};
+
+// Test names in CTest show the case, not its bytes.
+void PrintTo(const QuoteCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class QuoteTest : public testing::TestWithParam<QuoteCase> {};
+
+TEST_P(QuoteTest, QuotesOnlyWhereItMustAndReadsBackUnchanged) {
+    EXPECT_EQ(CommandLine::Quote(GetParam().Argument), GetParam().Quoted);
+    const CommandLine::TArguments back = CommandLine::Split(GetParam().Quoted);
+    EXPECT_EQ(back.Arguments, Args{GetParam().Argument});
+    EXPECT_FALSE(back.OpenQuote);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, QuoteTest, testing::ValuesIn(kQuoteCases),
+                         [](const testing::TestParamInfo<QuoteCase>& info) {
+                             return info.param.Name;
+                         });
+
+TEST(CommandLine, JoinedArgumentsReadBackUnchanged) {
     Args all;
-    for (const auto& c : cases) {
-        all.push_back(c.argument);
+    for (const QuoteCase& c : kQuoteCases) {
+        all.push_back(c.Argument);
     }
     const CommandLine::TArguments back = CommandLine::Split(CommandLine::Join(all));
     EXPECT_EQ(back.Arguments, all);
