@@ -27,7 +27,7 @@ std::string THostProject::GetFileName() {
 }
 
 std::string THostProject::Source() const {
-    return FPage ? FPage->AnsiText() : FSource;
+    return FPage ? FPage->Bytes() : FSource;
 }
 
 void THostProject::SetPage(TEditorPage* page, std::string source) {

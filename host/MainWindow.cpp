@@ -1,19 +1,21 @@
 #include "host/MainWindow.h"
 
+#include "host/DiskWatch.h"
 #include "host/EditorPage.h"
 #include "host/Keymap.h"
+#include "host/SourceFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
-#include "platform/xml/FileBytes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -31,11 +33,25 @@ constexpr const char* kSourceFilter =
 }  // namespace
 
 TMainWindow::TMainWindow(const QString& title, bool scratch)
-    : FMainMenu(std::make_unique<TMainMenu>(menuBar())), FTabs(new QTabWidget(this)) {
+    : FMainMenu(std::make_unique<TMainMenu>(menuBar())),
+      FTabs(new QTabWidget(this)),
+      FDiskWatch(new TDiskWatch(this, [this] { return Pages(); })),
+      FFormat(new QLabel(this)) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("MainWindow"));
     FTabs->setObjectName(QStringLiteral("EditorTabs"));
     setCentralWidget(FTabs);
+    FFormat->setObjectName(QStringLiteral("FileFormat"));
+    statusBar()->addPermanentWidget(FFormat);
+    connect(FTabs, &QTabWidget::currentChanged, this, &TMainWindow::ShowFormat);
+    connect(FDiskWatch, &TDiskWatch::PageChanged, this,
+            [this](TEditorPage* page, const QString& message) {
+                ShowPageState(page);
+                ShowFormat();
+                if (!message.isEmpty()) {
+                    statusBar()->showMessage(message);
+                }
+            });
     if (scratch) {
         FScratch = new TEditorPage("Scratch", "program Project1;\n\nbegin\nend.\n", true);
         FScratch->setObjectName(QStringLiteral("CodeEditor"));
@@ -100,8 +116,7 @@ bool TMainWindow::IsFile(const TEditorPage* page) const {
 }
 
 TEditorPage* TMainWindow::PageOf(const std::string& fileName) const {
-    for (int index = 0; index < FTabs->count(); ++index) {
-        auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
+    for (TEditorPage* page : Pages()) {
         if (!page->Unnamed() && page->FileName() == fileName) {
             return page;
         }
@@ -132,8 +147,9 @@ void TMainWindow::OpenFile(const QString& path) {
         FTabs->setCurrentWidget(open);
         return;
     }
-    std::string bytes = FileBytes::Read(fileName);
-    OpenPage(TEditorPage::OfFile(fileName, std::move(bytes)), true);
+    SourceFile::TContents contents = SourceFile::Read(fileName);
+    OpenPage(TEditorPage::OfFile(fileName, std::move(contents.Bytes), contents.Stamp), true);
+    FDiskWatch->Follow();
 }
 
 void TMainWindow::Open() {
@@ -148,6 +164,9 @@ bool TMainWindow::SavePage(TEditorPage* page) {
     // A module named without a folder has no place on disk yet.
     if (page->Unnamed() || !QDir::isAbsolutePath(FromAnsi(page->FileName()))) {
         return SaveAs(page);
+    }
+    if (!FDiskWatch->MayOverwrite(page)) {
+        return false;
     }
     Write(page, page->FileName());
     return true;
@@ -165,15 +184,24 @@ bool TMainWindow::SaveAs(TEditorPage* page) {
 }
 
 void TMainWindow::Write(TEditorPage* page, const std::string& fileName) {
-    FileBytes::Replace(fileName, page->AnsiText());
-    page->SavedAs(fileName);
+    const FileStamp stamp = SourceFile::Write(fileName, page->Bytes());
+    page->SavedAs(fileName, stamp);
+    FDiskWatch->Follow();
     ShowPageState(page);
+    ShowFormat();
+}
+
+std::vector<TEditorPage*> TMainWindow::Pages() const {
+    std::vector<TEditorPage*> pages;
+    for (int index = 0; index < FTabs->count(); ++index) {
+        pages.push_back(static_cast<TEditorPage*>(FTabs->widget(index)));
+    }
+    return pages;
 }
 
 std::vector<TEditorPage*> TMainWindow::UnsavedFiles() const {
     std::vector<TEditorPage*> pages;
-    for (int index = 0; index < FTabs->count(); ++index) {
-        auto* page = static_cast<TEditorPage*>(FTabs->widget(index));
+    for (TEditorPage* page : Pages()) {
         if (IsFile(page) && !page->Saved()) {
             pages.push_back(page);
         }
@@ -201,15 +229,25 @@ void TMainWindow::ShowPageState(TEditorPage* page) {
     if (page->document()->isModified()) {
         caption += QLatin1Char('*');
     }
+    if (page->Removed()) {
+        caption += QStringLiteral(" (deleted)");
+    }
     FTabs->setTabText(index, caption);
     QString tip = page->Unnamed() ? page->Caption() + QStringLiteral(" (unnamed)")
                                   : FromAnsi(page->FileName());
-    if (page->document()->isModified()) {
+    if (page->Removed()) {
+        tip += QStringLiteral(" (deleted on disk)");
+    } else if (page->document()->isModified()) {
         tip += QStringLiteral(" (modified)");
     } else if (!page->Saved()) {
         tip += QStringLiteral(" (not saved)");
     }
     FTabs->setTabToolTip(index, tip);
+}
+
+void TMainWindow::ShowFormat() {
+    const TEditorPage* page = CurrentPage();
+    FFormat->setText(page ? page->Format() : QString());
 }
 
 TMenuItem* TMainWindow::AddMenu(const char* caption) {

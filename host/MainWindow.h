@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
+class TDiskWatch;
 class TEditorPage;
 class TKeymap;
 
@@ -52,6 +54,8 @@ public:
     bool SaveAll();
     // Offered every key pressed in the window before the menus see it; not owned.
     void SetKeymap(TKeymap* keymap) { FKeymap = keymap; }
+    // What follows the open files on disk.
+    TDiskWatch& DiskWatch() const { return *FDiskWatch; }
 
 signals:
     // The IDE ends with its main window, whatever else is still open.
@@ -62,6 +66,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Every page, in tab order.
+    std::vector<TEditorPage*> Pages() const;
     // The file and module pages whose text is not in their file, in tab order.
     std::vector<TEditorPage*> UnsavedFiles() const;
     // Asks what becomes of files with unsaved edits; false keeps the window.
@@ -76,6 +82,8 @@ private:
     TEditorPage* PageOf(const std::string& fileName) const;
     // The tab's name, and its file and state as its tip.
     void ShowPageState(TEditorPage* page);
+    // The current page's encoding and line breaks in the status bar.
+    void ShowFormat();
     TMenuItem* AddMenu(const char* caption);
     TMenuItem* AddCommand(TMenuItem* menu, const char* caption, std::function<void()> command);
     // Shows `key` beside the item and makes it click the item.
@@ -88,4 +96,6 @@ private:
     QPointer<TEditorPage> FScratch;
     TMenuItem* FNewMenu = nullptr;
     TKeymap* FKeymap = nullptr;
+    TDiskWatch* FDiskWatch;
+    QLabel* FFormat;
 };

@@ -15,6 +15,10 @@ FileStamp FileStamp::Of(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0) {
         return {};
     }
+    return Of(status);
+}
+
+FileStamp FileStamp::Of(const struct stat& status) {
     return {true,
             static_cast<std::uint64_t>(status.st_dev),
             static_cast<std::uint64_t>(status.st_ino),

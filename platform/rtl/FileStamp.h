@@ -3,6 +3,8 @@
 // writer that replaces the file whole gives it a new inode, and a change in
 // place moves its times.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,8 @@ struct FileStamp {
     // Of the file at the end of the path's links; a missing file has the
     // empty stamp. `path` is a file system (UTF-8) path.
     static FileStamp Of(const std::string& path);
+    // Of the file `status` describes.
+    static FileStamp Of(const struct stat& status);
 
     bool operator==(const FileStamp&) const = default;
 };

@@ -9,55 +9,6 @@ namespace {
 constexpr char16_t ByteEscape = 0xDC00;
 constexpr char32_t Replacement = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of `bytes` and
-// its code point, or 0: overlong forms, surrogates and code points beyond
-// U+10FFFF are not well-formed.
-std::size_t Sequence(std::string_view bytes, char32_t& code) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) {
-        return 0;
-    }
-    const auto second = static_cast<unsigned char>(bytes[1]);
-    if (second < low || second > high) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!IsContinuation(byte)) {
-            return 0;
-        }
-        code = code << 6 | (byte & 0x3F);
-    }
-    return length;
-}
-
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -73,7 +24,7 @@ std::u16string FromUtf8(std::string_view bytes) {
     units.reserve(bytes.size());
     while (!bytes.empty()) {
         char32_t code = 0;
-        const std::size_t length = Sequence(bytes, code);
+        const std::size_t length = Utf8::Sequence(bytes, code);
         if (length == 0) {
             units += static_cast<char16_t>(ByteEscape | static_cast<unsigned char>(bytes[0]));
             bytes.remove_prefix(1);

@@ -57,7 +57,7 @@ TEST_P(HostModulesTest, EachProjectGetsANewNameAndItsOwnUnsavedTab) {
     EXPECT_FALSE(page->Saved());
     EXPECT_EQ(page->toPlainText(),
               FromAnsi(TestWizard::SourceFor("Project2")).replace("\r\n", "\n"));
-    EXPECT_EQ(page->AnsiText(), TestWizard::SourceFor("Project2"));
+    EXPECT_EQ(page->Bytes(), TestWizard::SourceFor("Project2"));
     EXPECT_EQ(Host.Modules().LastCreated()->Source(), TestWizard::SourceFor("Project2"));
 }
 

@@ -147,7 +147,7 @@ TEST_P(RepositoryDialogTest, AProjectWizardOpensItsProjectInANewTab) {
     EXPECT_TRUE(Recorder.Errors.empty());
     QTabWidget* tabs = Host.Window().EditorTabs();
     EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Project1.dpr"));
-    EXPECT_EQ(static_cast<TEditorPage*>(tabs->currentWidget())->AnsiText(),
+    EXPECT_EQ(static_cast<TEditorPage*>(tabs->currentWidget())->Bytes(),
               TestWizard::SourceFor("Project1"));
 }
 

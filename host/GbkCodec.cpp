@@ -1,0 +1,223 @@
+#include "host/GbkCodec.h"
+
+#include "host/ByteEscape.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace GbkCodec {
+
+namespace {
+
+constexpr unsigned kLeadFirst = 0x81;
+constexpr unsigned kLeadLast = 0xFE;
+constexpr unsigned kTrailFirst = 0x40;
+constexpr unsigned kTrailLast = 0xFE;
+constexpr unsigned kTrails = kTrailLast - kTrailFirst + 1;
+constexpr unsigned kDigitFirst = 0x30;
+constexpr unsigned kDigitLast = 0x39;
+
+bool IsLead(unsigned byte) {
+    return byte >= kLeadFirst && byte <= kLeadLast;
+}
+
+bool IsTrail(unsigned byte) {
+    return byte >= kTrailFirst && byte <= kTrailLast && byte != 0x7F;
+}
+
+bool IsDigit(unsigned byte) {
+    return byte >= kDigitFirst && byte <= kDigitLast;
+}
+
+// One iconv direction between GB18030 and UTF-16LE, whole inputs only.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : FHandle(iconv_open(to, from)) {}
+    ~Converter() {
+        if (FHandle != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(FHandle);
+        }
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // All of `input` converted, or nullopt when any of it does not convert.
+    std::optional<std::string> Run(std::string_view input) {
+        if (FHandle == reinterpret_cast<iconv_t>(-1)) {
+            return std::nullopt;
+        }
+        std::string output(input.size() * 4 + 8, '\0');
+        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char* out = output.data();
+        std::size_t outLeft = output.size();
+        if (iconv(FHandle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+            iconv(FHandle, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+            return std::nullopt;
+        }
+        output.resize(output.size() - outLeft);
+        return output;
+    }
+
+private:
+    iconv_t FHandle;
+};
+
+Converter& ToUtf16() {
+    thread_local Converter converter("UTF-16LE", "GB18030");
+    return converter;
+}
+
+Converter& FromUtf16() {
+    thread_local Converter converter("GB18030", "UTF-16LE");
+    return converter;
+}
+
+std::u16string UnitsOf(const std::string& utf16le) {
+    std::u16string units;
+    for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
+        units += static_cast<char16_t>(static_cast<unsigned char>(utf16le[i]) |
+                                       static_cast<unsigned char>(utf16le[i + 1]) << 8);
+    }
+    return units;
+}
+
+std::string BytesOf(std::u16string_view units) {
+    std::string bytes;
+    for (const char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// The one character `code` stands for, when it writes back to `code`.
+std::optional<std::u16string> CharacterOf(std::string_view code) {
+    const std::optional<std::string> utf16 = ToUtf16().Run(code);
+    if (!utf16) {
+        return std::nullopt;
+    }
+    std::u16string units = UnitsOf(*utf16);
+    const bool single = units.size() == 1 && !ByteEscape::IsHighSurrogate(units[0]) &&
+                        !ByteEscape::IsLowSurrogate(units[0]);
+    const bool pair = units.size() == 2 && ByteEscape::IsHighSurrogate(units[0]) &&
+                      ByteEscape::IsLowSurrogate(units[1]);
+    if ((!single && !pair) || (single && (units[0] < 0x80 || !ByteEscape::KeptInLine(units[0])))) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> back = FromUtf16().Run(BytesOf(units));
+    if (!back || *back != code) {
+        return std::nullopt;
+    }
+    return units;
+}
+
+// The two-byte codes both ways, built once from the system's GB18030.
+struct TwoByteTables {
+    std::array<char16_t, (kLeadLast - kLeadFirst + 1) * kTrails> Characters{};
+    std::vector<std::uint16_t> Codes = std::vector<std::uint16_t>(0x10000, 0);
+
+    TwoByteTables() {
+        for (unsigned lead = kLeadFirst; lead <= kLeadLast; ++lead) {
+            for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+                if (!IsTrail(trail)) {
+                    continue;
+                }
+                const char code[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                const std::optional<std::u16string> character =
+                    CharacterOf(std::string_view(code, 2));
+                if (character && character->size() == 1) {
+                    Characters[Index(lead, trail)] = (*character)[0];
+                    Codes[(*character)[0]] = static_cast<std::uint16_t>(lead << 8 | trail);
+                }
+            }
+        }
+    }
+
+    static std::size_t Index(unsigned lead, unsigned trail) {
+        return (lead - kLeadFirst) * kTrails + (trail - kTrailFirst);
+    }
+};
+
+const TwoByteTables& Tables() {
+    static const TwoByteTables tables;
+    return tables;
+}
+
+// GB18030's four-byte form: lead, digit, lead, digit.
+bool IsFourByte(std::string_view bytes, std::size_t at) {
+    return at + 3 < bytes.size() && IsDigit(static_cast<unsigned char>(bytes[at + 1])) &&
+           IsLead(static_cast<unsigned char>(bytes[at + 2])) &&
+           IsDigit(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+}  // namespace
+
+void Decode(std::string_view bytes, std::u16string& out) {
+    const TwoByteTables& tables = Tables();
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if (byte < 0x80) {
+            out += static_cast<char16_t>(byte);
+            ++at;
+            continue;
+        }
+        if (IsLead(byte) && at + 1 < bytes.size()) {
+            const auto trail = static_cast<unsigned char>(bytes[at + 1]);
+            if (IsTrail(trail)) {
+                if (const char16_t character =
+                        tables.Characters[TwoByteTables::Index(byte, trail)]) {
+                    out += character;
+                    at += 2;
+                    continue;
+                }
+            } else if (IsFourByte(bytes, at)) {
+                if (const auto character = CharacterOf(bytes.substr(at, 4))) {
+                    out += *character;
+                    at += 4;
+                    continue;
+                }
+            }
+        }
+        out += ByteEscape::Of(byte);
+        ++at;
+    }
+}
+
+void Encode(std::u16string_view text, std::string& out) {
+    const TwoByteTables& tables = Tables();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+            continue;
+        }
+        const bool pair = ByteEscape::IsHighSurrogate(unit) && i + 1 < text.size() &&
+                          ByteEscape::IsLowSurrogate(text[i + 1]);
+        if (!pair && ByteEscape::Is(unit)) {
+            out += ByteEscape::ByteOf(unit);
+            continue;
+        }
+        if (!pair && tables.Codes[unit] != 0) {
+            out += static_cast<char>(tables.Codes[unit] >> 8);
+            out += static_cast<char>(tables.Codes[unit] & 0xFF);
+            continue;
+        }
+        const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+        i += pair ? 1 : 0;
+        const std::optional<std::string> code = FromUtf16().Run(BytesOf(character));
+        if (code && code->size() == 4 && CharacterOf(*code) == std::u16string(character)) {
+            out += *code;
+        } else {
+            out += '?';
+        }
+    }
+}
+
+}  // namespace GbkCodec
