@@ -99,8 +99,9 @@ void TDiskWatch::CheckPage(TEditorPage* page) {
         return;
     }
     SourceFile::TContents contents = SourceFile::Read(page->FileName());
+    // Touched, or written back as it was.
     if (page->Shows(contents.Bytes)) {
-        page->Reload(std::move(contents.Bytes), contents.Stamp);
+        page->Adopt(contents.Stamp);
         emit PageChanged(page, QString());
         return;
     }

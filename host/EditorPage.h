@@ -44,6 +44,11 @@ public:
     void Reload(std::string bytes, FileStamp stamp);
     // The version of the file the page last read or wrote; empty for none.
     const FileStamp& DiskStamp() const { return FDiskStamp; }
+    // The file is `stamp` now and holds what the page shows.
+    void Adopt(FileStamp stamp) {
+        FDiskStamp = stamp;
+        FRemoved = false;
+    }
     // The file is gone from the disk (true) or there again (false).
     void SetRemoved(bool removed) { FRemoved = removed; }
     bool Removed() const { return FRemoved; }

@@ -5,17 +5,25 @@
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/FileBytes.h"
 #include "support/TemporaryFolder.h"
-#include "tests/host/HostFixture.h"
+#include "tests/host/HostWindowFixture.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QtTest/QTest>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
 namespace {
+
+using MainWindowTest = HostWindowTest;
 
 // A unit as the IDE writes one: GBK, CR LF.
 const std::string kUnit = ToAnsi(QStringLiteral(
@@ -56,66 +64,6 @@ private:
     QString FPrevious = QDir::currentPath();
 };
 
-// A Delphi 2007 host started with files given as on its command line.
-class MainWindowTest : public testing::Test {
-protected:
-    ~MainWindowTest() override { Dialogs::SetOpenDialogHook(nullptr); }
-
-    // A file of the test's folder with these bytes; its full name as the
-    // file system has it.
-    QString Put(const QString& name, const std::string& bytes) const {
-        const std::filesystem::path path = Folder.Path() / name.toStdString();
-        TemporaryFolder::Put(path, bytes);
-        return QString::fromStdString(path.string());
-    }
-    QString PathOf(const QString& name) const {
-        return QString::fromStdString((Folder.Path() / name.toStdString()).string());
-    }
-    static std::string Contents(const QString& path) {
-        return TemporaryFolder::Contents(path.toStdString());
-    }
-
-    void Start(std::vector<QString> files) {
-        THostOptions options;
-        options.Files = std::move(files);
-        Host = std::make_unique<TIdeHost>(options);
-        Host->Start();
-    }
-    TMainWindow& Window() { return Host->Window(); }
-    TEditorPage* Page() { return Window().CurrentPage(); }
-    TEditorPage* PageAt(int index) {
-        return static_cast<TEditorPage*>(Window().EditorTabs()->widget(index));
-    }
-    QStringList TabTexts() {
-        QStringList texts;
-        for (int index = 0; index < Window().EditorTabs()->count(); ++index) {
-            texts << Window().EditorTabs()->tabText(index);
-        }
-        return texts;
-    }
-    void Click(const std::string& fileCommand) {
-        FileCommand(Window(), fileCommand)->Action()->trigger();
-    }
-    // As the keyboard delivers it, so that the keymap and shortcuts take part.
-    void Press(TEditorPage* page, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        Window().show();
-        QApplication::setActiveWindow(&Window());
-        Window().EditorTabs()->setCurrentWidget(page);
-        page->setFocus();
-        QTest::keyClick(page, key, modifiers);
-    }
-    void Type(TEditorPage* page, const char* text) {
-        Window().EditorTabs()->setCurrentWidget(page);
-        page->setFocus();
-        QTest::keyClicks(page, text);
-    }
-
-    TempHive Hive;
-    MessageBoxRecorder Recorder;
-    TemporaryFolder Folder;
-    std::unique_ptr<TIdeHost> Host;
-};
-
 TEST_F(MainWindowTest, AFileIsSavedBackByteForByteAndAnEditKeepsItsLineBreaks) {
     const QString file = Put(QStringLiteral("单元.pas"), kUnit);
     {
@@ -131,10 +79,13 @@ TEST_F(MainWindowTest, AFileIsSavedBackByteForByteAndAnEditKeepsItsLineBreaks) {
     EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("{ 中文注释 }\n")));
     EXPECT_EQ(TabTexts(), QStringList{QStringLiteral("单元.pas")});
 
-    // Written again, not merely left alone.
+    // Written again, not merely left alone, once the user agrees to
+    // overwrite what another program wrote meanwhile.
     TemporaryFolder::Put(file.toStdString(), "changed elsewhere");
     Click("&Save");
     EXPECT_EQ(Contents(file), kUnit);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(Recorder.Boxes[0].Type, MB_OKCANCEL | MB_ICONWARNING);
 
     Type(page, "x");
     QTest::keyClick(page, Qt::Key_Return);
@@ -169,14 +120,46 @@ TEST_F(MainWindowTest, EachFileHasItsTabTheLastOnTopAndNoScratchPage) {
 struct UnreadableCase {
     const char* Name;
     const char* Reason;
+    // Makes the path what the case names; nullptr: it is there already.
+    void (*Make)(const std::filesystem::path& path);
 };
+
+void MakeFifo(const std::filesystem::path& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+
+// /dev/zero reads without end.
+void LinkToADevice(const std::filesystem::path& path) {
+    std::filesystem::create_symlink("/dev/zero", path);
+}
+
+void MakeSocket(const std::filesystem::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.string().size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+// Sparse: the size without the bytes.
+void MakeHugeFile(const std::filesystem::path& path) {
+    TemporaryFolder::Put(path, "");
+    std::filesystem::resize_file(path, std::uintmax_t{300} * 1024 * 1024);
+}
 
 TEST_F(MainWindowTest, AFileThatCannotBeOpenedIsReportedAndTheOthersOpen) {
     const UnreadableCase cases[] = {
-        {"missing.pas", "No such file or directory"},
-        {"folder.pas", "Is a directory"},
+        {"missing.pas", "No such file or directory", nullptr},
+        {"folder.pas", "Is a directory", nullptr},
         // The IDE names files in GBK, which has no emoji.
-        {"😀.pas", "GBK has no characters for its name"},
+        {"😀.pas", "GBK has no characters for its name", nullptr},
+        // Refused before they are opened: nothing blocks or reads forever.
+        {"fifo.pas", "It is a FIFO (a named pipe), not a file", MakeFifo},
+        {"zero.pas", "It is a device, not a file", LinkToADevice},
+        {"socket.pas", "It is a socket, not a file", MakeSocket},
+        {"huge.pas", "It is 300.0 MB; files over 256 MB are not opened", MakeHugeFile},
     };
     std::filesystem::create_directory(Folder.Path() / "folder.pas");
     Put(QStringLiteral("😀.pas"), "unit x;\n");
@@ -186,6 +169,9 @@ TEST_F(MainWindowTest, AFileThatCannotBeOpenedIsReportedAndTheOthersOpen) {
         SCOPED_TRACE(c.Name);
         Recorder.Errors.clear();
         const QString unreadable = PathOf(QString::fromUtf8(c.Name));
+        if (c.Make) {
+            c.Make(unreadable.toStdString());
+        }
         Start({first, unreadable, last});
         ASSERT_EQ(Recorder.Errors.size(), 1u);
         EXPECT_EQ(Recorder.Errors[0].find("Cannot open file \"" + ToAnsi(unreadable) + "\". "), 0u)
