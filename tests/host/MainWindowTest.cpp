@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <cstring>
 #include <filesystem>
@@ -291,6 +293,58 @@ TEST_F(MainWindowTest, ClosingWithUnsavedEditsAsksFirst) {
     Window().show();
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(Recorder.Boxes.empty());
+}
+
+struct CloseKeyCase {
+    const char* Name;
+    Qt::Key Key;
+    bool Closes;
+    std::string Saved;
+};
+
+// The real question, answered with Windows' keys: Y saves and closes, N
+// closes without saving, Esc keeps the window.
+TEST_F(MainWindowTest, TheCloseQuestionTakesYesNoAndEscape) {
+    const CloseKeyCase cases[] = {
+        {"Y", Qt::Key_Y, true, "xunit a;\n"},
+        {"N", Qt::Key_N, true, "unit a;\n"},
+        {"Esc", Qt::Key_Escape, false, "unit a;\n"},
+    };
+    for (const CloseKeyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = Put(QStringLiteral("a.pas"), "unit a;\n");
+        Start({file});
+        Type(Page(), "x");
+        const MessageBox::Hook recorder = MessageBox::SetHook(nullptr);
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            QApplication::setActiveWindow(box);
+            QTest::keyClick(QApplication::focusWidget(), c.Key);
+        });
+        EXPECT_EQ(Window().close(), c.Closes);
+        MessageBox::SetHook(recorder);
+        EXPECT_EQ(question, QStringLiteral("Save changes to a.pas?"));
+        EXPECT_EQ(Contents(file), c.Saved);
+    }
+}
+
+// Yes with a file that cannot be written: the window stays, the edits too.
+TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindow) {
+    std::filesystem::create_directory(Folder.Path() / "sub");
+    const QString file = Put(QStringLiteral("sub/a.pas"), "unit a;\n");
+    Start({file});
+    Type(Page(), "x");
+    std::filesystem::remove_all(Folder.Path() / "sub");
+    const MessageBox::Hook previous = MessageBox::SetHook(
+        [](HWND, const std::string&, const std::string&, UINT) { return IDYES; });
+    EXPECT_FALSE(Window().close());
+    MessageBox::SetHook(previous);
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("sub/a.pas"), std::string::npos) << Recorder.Errors[0];
+    EXPECT_FALSE(Page()->Saved());
 }
 
 }  // namespace
