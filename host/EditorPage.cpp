@@ -109,19 +109,30 @@ std::string TEditorPage::Bytes() const {
     if (!document()->isModified()) {
         return FSource;
     }
+    std::string breaks[3];
+    for (const TLineBreak lineBreak : {TLineBreak::Lf, TLineBreak::CrLf, TLineBreak::Cr}) {
+        TextEncoding::Encode(LineBreaks::Units(lineBreak), FEncoding,
+                             breaks[static_cast<int>(lineBreak)]);
+    }
+    // One copy of the whole text, its blocks apart by paragraph separators,
+    // costs less than a string for each block.
+    const QString raw = document()->toRawText();
+    const std::u16string_view text = UnitsOf(raw);
     std::string bytes(TextEncoding::Mark(FEncoding));
     bytes.reserve(FSource.size() + FSource.size() / 8);
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        TextEncoding::Encode(UnitsOf(block.text()), FEncoding, bytes);
-        if (!block.next().isValid()) {
+    QTextBlock block = document()->begin();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(QChar::ParagraphSeparator, start);
+        TextEncoding::Encode(text.substr(start, end - start), FEncoding, bytes);
+        if (end == std::u16string_view::npos) {
             break;
         }
         const int own = block.userState();
-        const TLineBreak lineBreak =
-            own >= static_cast<int>(TLineBreak::Lf) && own <= static_cast<int>(TLineBreak::Cr)
-                ? static_cast<TLineBreak>(own)
-                : FCommonBreak;
-        TextEncoding::Encode(LineBreaks::Units(lineBreak), FEncoding, bytes);
+        bytes += own >= static_cast<int>(TLineBreak::Lf) && own <= static_cast<int>(TLineBreak::Cr)
+                     ? breaks[own]
+                     : breaks[static_cast<int>(FCommonBreak)];
+        block = block.next();
+        start = end + 1;
     }
     return bytes;
 }
