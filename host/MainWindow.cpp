@@ -319,13 +319,23 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
+bool TMainWindow::TakesToolKeys(const QWidget* window) const {
+    // As the IDE's keymap: the main window and every window beside it, the
+    // experts' own included; a modal dialog and an open menu keep their keys.
+    if (window == this) {
+        return true;
+    }
+    return window->windowType() != Qt::Popup && !window->isModal() &&
+           !QApplication::activeModalWidget();
+}
+
 bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::KeyPress;
     if ((!press && event->type() != QEvent::ShortcutOverride) || !FKeymap) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) {
+    if (!widget || !TakesToolKeys(widget->window())) {
         return false;
     }
     const TShortCut key = KeyMap::ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(event));

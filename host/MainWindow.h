@@ -66,6 +66,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Whether the keymap sees the keys pressed in `window`.
+    bool TakesToolKeys(const QWidget* window) const;
     // Every page, in tab order.
     std::vector<TEditorPage*> Pages() const;
     // The file and module pages whose text is not in their file, in tab order.

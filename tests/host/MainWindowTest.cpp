@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -345,6 +346,36 @@ TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindow) {
     ASSERT_EQ(Recorder.Errors.size(), 1u);
     EXPECT_NE(Recorder.Errors[0].find("sub/a.pas"), std::string::npos) << Recorder.Errors[0];
     EXPECT_FALSE(Page()->Saved());
+}
+
+struct ToolKeyWindowCase {
+    const char* Name;
+    Qt::WindowModality Modality;
+    int Presses;
+};
+
+// A tool's key reaches the keymap in the experts' own windows (the tools
+// manager, the encryption window), not in a modal dialog, which keeps its keys.
+TEST_F(MainWindowTest, AToolKeyWorksInEveryWindowButAModalOne) {
+    const ToolKeyWindowCase cases[] = {
+        {"NonModal", Qt::NonModal, 1},
+        {"Modal", Qt::ApplicationModal, 0},
+    };
+    for (const ToolKeyWindowCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start({});
+        int presses = 0;
+        Host->Services().AddKeyboardBinding(new SaveKeyBinding(presses));
+        Window().show();
+        QWidget other;
+        other.setWindowModality(c.Modality);
+        auto* field = new QLineEdit(&other);
+        other.show();
+        QApplication::setActiveWindow(&other);
+        field->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(presses, c.Presses);
+    }
 }
 
 }  // namespace
