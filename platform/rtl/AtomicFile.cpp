@@ -9,9 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/FileHandle.h"
 
@@ -34,6 +37,8 @@ constexpr int TemporaryNameAttempts = 100;
 constexpr int LinkHops = 40;
 constexpr std::string_view TemporaryMark = ".~";
 constexpr std::string_view TemporaryEnd = ".tmp";
+constexpr std::string_view CopyEnd = ".bak";
+constexpr mode_t Permissions = 07777;
 
 [[noreturn]] void Fail(Step step, const std::string& path, int error = errno) {
     throw EAtomicFileError(step, path, error);
@@ -43,118 +48,29 @@ fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
-// The writer's pid in a temporary file name of `target`, or 0 when the name is
-// not one.
-pid_t TemporaryOwner(std::string_view name, std::string_view target) {
-    if (!name.starts_with(target) || !name.substr(target.size()).starts_with(TemporaryMark) ||
-        !name.ends_with(TemporaryEnd)) {
-        return 0;
-    }
-    const std::string_view middle =
-        name.substr(target.size() + TemporaryMark.size(),
-                    name.size() - target.size() - TemporaryMark.size() - TemporaryEnd.size());
-    pid_t owner = 0;
-    unsigned sequence = 0;
-    const char* end = middle.data() + middle.size();
-    const auto [dot, ownerError] = std::from_chars(middle.data(), end, owner);
-    if (ownerError != std::errc() || dot == end || *dot != '.' || dot + 1 == end) {
-        return 0;
-    }
-    const auto [rest, sequenceError] = std::from_chars(dot + 1, end, sequence);
-    return sequenceError == std::errc() && rest == end && owner > 0 ? owner : 0;
+// As the user who runs the program, not as a lowered set of its powers.
+bool Writable(const fs::path& path) {
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
-// A temporary file is left over from a killed writer when no process has the
-// pid in its name and no one holds the lock its writer takes on it while
-// filling it (the kernel drops the lock when the writer dies). The pid keeps
-// the files of live writers on this machine at every moment, with or without
-// a lock on the target; the lock keeps those of a writer whose pid means
-// nothing here (another host sharing the folder, another pid namespace) but
-// for the instants after it creates or closes the file. A reused pid only
-// delays the removal.
-void RemoveIfLeftOver(const fs::path& file, pid_t owner) {
-    if (::kill(owner, 0) == 0 || errno != ESRCH) {
-        return;
-    }
-    const FileHandle handle(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (handle.IsOpen() && ::flock(handle.Get(), LOCK_EX | LOCK_NB) == 0) {
-        ::unlink(file.c_str());
-    }
+int NotARegularFile(mode_t mode) {
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
-void RemoveLeftovers(const fs::path& target) {
-    const std::string name = target.filename().string();
-    std::error_code unreadable;
-    for (fs::directory_iterator entry(FolderOf(target), unreadable), end;
-         !unreadable && entry != end; entry.increment(unreadable)) {
-        const pid_t owner = TemporaryOwner(entry->path().filename().string(), name);
-        if (owner != 0) {
-            RemoveIfLeftOver(entry->path(), owner);
-        }
+// The status of the file a write replaces, nothing for a new file. Anything
+// but a regular file is refused before it is opened: a FIFO would block.
+std::optional<struct stat> Existing(const std::string& target) {
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        return std::nullopt;
     }
+    if (!S_ISREG(status.st_mode)) {
+        Fail(Step::Replace, target, NotARegularFile(status.st_mode));
+    }
+    return status;
 }
 
-// A new, locked temporary file beside `target`.
-FileHandle CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
-    static std::atomic<unsigned> counter = 0;
-    for (int attempt = 1;; ++attempt) {
-        name = target + std::string(TemporaryMark) + std::to_string(::getpid()) + "." +
-               std::to_string(counter++) + std::string(TemporaryEnd);
-        FileHandle file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (file.IsOpen()) {
-            ::flock(file.Get(), LOCK_EX);
-            return file;
-        }
-        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
-            Fail(Step::Create, name);
-        }
-    }
-}
-
-void WriteAll(const FileHandle& file, std::string_view bytes, const std::string& name) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file.Get(), bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(Step::Write, name);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-// Makes the rename itself durable; the new file is in place either way.
-void SyncFolder(const fs::path& file) {
-    const FileHandle folder(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) {
-        ::fsync(folder.Get());
-    }
-}
-
-}  // namespace
-
-const char* StepName(Step step) {
-    switch (step) {
-        case Step::Read:
-            return "read";
-        case Step::Create:
-            return "create";
-        case Step::Write:
-            return "write";
-        case Step::Lock:
-            return "lock";
-        case Step::Replace:
-            return "replace";
-    }
-    return "";
-}
-
-std::string Read(const std::string& path) {
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        Fail(Step::Read, path);
-    }
+std::string ReadAll(const FileHandle& file, const std::string& path) {
     struct stat status {};
     const std::size_t expected =
         ::fstat(file.Get(), &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
@@ -181,6 +97,357 @@ std::string Read(const std::string& path) {
     return bytes;
 }
 
+// Writes `bytes` over the start of the file, cuts it to `length` and syncs
+// it. False with errno when a step fails; `written` tells how much of the
+// start the write changed.
+bool Overwrite(const FileHandle& file, std::string_view bytes, std::size_t length,
+               std::size_t& written) {
+    for (written = 0; written < bytes.size();) {
+        const ssize_t done = ::pwrite(file.Get(), bytes.data() + written, bytes.size() - written,
+                                      static_cast<off_t>(written));
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(done);
+    }
+    return ::ftruncate(file.Get(), static_cast<off_t>(length)) == 0 && ::fsync(file.Get()) == 0;
+}
+
+// Makes a rename or a removal durable; it has happened either way.
+void SyncFolder(const fs::path& file) {
+    const FileHandle folder(::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) {
+        ::fsync(folder.Get());
+    }
+}
+
+void Remove(const std::string& file) {
+    ::unlink(file.c_str());
+    SyncFolder(file);
+}
+
+// The file opened to be written in place and locked against others who
+// write it in place.
+FileHandle OpenInPlace(const std::string& target, struct stat& status) {
+    FileHandle file(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0) {
+        Fail(Step::Replace, target);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        Fail(Step::Replace, target, NotARegularFile(status.st_mode));
+    }
+    while (::flock(file.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            Fail(Step::Lock, target);
+        }
+    }
+    return file;
+}
+
+// The writer's pid in the name "<target>.~<pid>.<n><end>" of a file it made,
+// or 0 when the name is not one.
+pid_t WriterOf(std::string_view name, std::string_view target, std::string_view end) {
+    if (!name.starts_with(target) || !name.substr(target.size()).starts_with(TemporaryMark) ||
+        !name.ends_with(end)) {
+        return 0;
+    }
+    const std::string_view middle =
+        name.substr(target.size() + TemporaryMark.size(),
+                    name.size() - target.size() - TemporaryMark.size() - end.size());
+    pid_t owner = 0;
+    unsigned sequence = 0;
+    const char* last = middle.data() + middle.size();
+    const auto [dot, ownerError] = std::from_chars(middle.data(), last, owner);
+    if (ownerError != std::errc() || dot == last || *dot != '.' || dot + 1 == last) {
+        return 0;
+    }
+    const auto [rest, sequenceError] = std::from_chars(dot + 1, last, sequence);
+    return sequenceError == std::errc() && rest == last && owner > 0 ? owner : 0;
+}
+
+// A writer is gone when no process has its pid. The pid keeps the files of
+// live writers on this machine at every moment, with or without a lock on the
+// target; the lock a writer keeps on its file (the kernel drops it when the
+// writer dies) keeps those of a writer whose pid means nothing here (another
+// host sharing the folder, another pid namespace) but for the instants after
+// it creates or closes a temporary file. A reused pid only delays the cleanup.
+bool Gone(pid_t writer) {
+    return ::kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+// The file open and locked, when no one holds its lock.
+std::optional<FileHandle> Unlocked(const fs::path& file) {
+    FileHandle handle(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!handle.IsOpen() || ::flock(handle.Get(), LOCK_EX | LOCK_NB) != 0) {
+        return std::nullopt;
+    }
+    return handle;
+}
+
+// What a writer made beside the file: a temporary file, or a copy of the
+// file's content.
+struct WriterFile {
+    fs::path Path;
+    pid_t Writer;
+    bool Copy;
+};
+
+std::vector<WriterFile> WriterFiles(const std::string& target) {
+    const std::string name = fs::path(target).filename().string();
+    std::vector<WriterFile> files;
+    std::error_code unreadable;
+    for (fs::directory_iterator entry(FolderOf(target), unreadable), end;
+         !unreadable && entry != end; entry.increment(unreadable)) {
+        const std::string entryName = entry->path().filename().string();
+        if (const pid_t writer = WriterOf(entryName, name, TemporaryEnd)) {
+            files.push_back({entry->path(), writer, false});
+        } else if (const pid_t writer = WriterOf(entryName, name, CopyEnd)) {
+            files.push_back({entry->path(), writer, true});
+        }
+    }
+    return files;
+}
+
+// A killed writer's copy holds the last whole content of a file that may now
+// be half written: it goes back into the file before anything else happens.
+// The copy of a file that is gone backs up nothing.
+void PutBack(const std::string& target, const FileHandle& copy, const std::string& copyName) {
+    if (::access(target.c_str(), F_OK) != 0) {
+        Remove(copyName);
+        return;
+    }
+    const std::string bytes = ReadAll(copy, copyName);
+    struct stat status {};
+    const FileHandle file = OpenInPlace(target, status);
+    std::size_t written = 0;
+    if (!Overwrite(file, bytes, bytes.size(), written)) {
+        Fail(Step::Write, target);
+    }
+    Remove(copyName);
+}
+
+// A copy is locked from the moment it has its name, so an unlocked copy of
+// this process is one a failed write had to keep.
+void CleanUpAfterKilledWriters(const std::string& target) {
+    for (const WriterFile& file : WriterFiles(target)) {
+        if (!Gone(file.Writer) && !(file.Copy && file.Writer == ::getpid())) {
+            continue;
+        }
+        if (const auto handle = Unlocked(file.Path)) {
+            if (file.Copy) {
+                PutBack(target, *handle, file.Path.string());
+            } else {
+                ::unlink(file.Path.c_str());
+            }
+        }
+    }
+}
+
+// While a writer's copy of the file is there, the file may be half written
+// and the copy is whole.
+FileHandle OpenCopyOf(const std::string& path) {
+    std::string target;
+    try {
+        target = LinkTarget(path);
+    } catch (const EAtomicFileError&) {
+        return FileHandle(-1);
+    }
+    for (const WriterFile& file : WriterFiles(target)) {
+        if (file.Copy) {
+            FileHandle copy(::open(file.Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            if (copy.IsOpen()) {
+                return copy;
+            }
+        }
+    }
+    return FileHandle(-1);
+}
+
+// A new, locked file "<base>.~<pid>.<n>.tmp".
+FileHandle CreateTemporary(const std::string& base, mode_t mode, std::string& name) {
+    static std::atomic<unsigned> counter = 0;
+    for (int attempt = 1;; ++attempt) {
+        name = base + std::string(TemporaryMark) + std::to_string(::getpid()) + "." +
+               std::to_string(counter++) + std::string(TemporaryEnd);
+        FileHandle file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (file.IsOpen()) {
+            ::flock(file.Get(), LOCK_EX);
+            return file;
+        }
+        if (errno != EEXIST || attempt == TemporaryNameAttempts) {
+            Fail(Step::Create, name);
+        }
+    }
+}
+
+// Gives a new file the owner, group and mode of `of`: 0, or the errno of the
+// step that failed. The owner goes first, as a change of owner clears the
+// set-user-ID bit.
+int TakeIdentity(const FileHandle& file, const struct stat& of) {
+    if (::fchown(file.Get(), of.st_uid, of.st_gid) != 0 ||
+        ::fchmod(file.Get(), of.st_mode & Permissions) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// Where the copy of a file goes whose folder the user may not write: a folder
+// of the user's own under $XDG_STATE_HOME (default ~/.local/state), which
+// outlasts a crash as the file does, unlike $XDG_RUNTIME_DIR or a /tmp in
+// memory.
+std::string PrivateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (state != nullptr && state[0] == '/') {
+        base = state;
+    } else if (home != nullptr && home[0] == '/') {
+        base = std::string(home) + "/.local/state";
+    } else {
+        Fail(Step::Create, "~/.local/state", ENOENT);
+    }
+    std::error_code existing;
+    fs::create_directories(base, existing);
+    const std::string folder = base + "/LsIDETools";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        Fail(Step::Create, folder);
+    }
+    return folder;
+}
+
+// The content a file had before it is written in place, synced under the name
+// "<name>.~<pid>.<n>.bak" before the file changes, and locked while its
+// writer lives. Beside the file with the file's owner, group and mode where
+// the folder allows (only the writer may read a copy that cannot have the
+// file's owner), else in the user's private folder.
+struct Copy {
+    FileHandle Handle;
+    std::string Name;
+};
+
+Copy MakeCopy(const std::string& target, const struct stat& status, std::string_view bytes) {
+    const bool beside = Writable(FolderOf(target));
+    std::string temporary;
+    FileHandle file =
+        beside ? CreateTemporary(target, status.st_mode & Permissions, temporary)
+               : CreateTemporary(PrivateFolder() + "/" + fs::path(target).filename().string(),
+                                 S_IRUSR | S_IWUSR, temporary);
+    try {
+        if (beside && TakeIdentity(file, status) != 0) {
+            ::fchmod(file.Get(), status.st_mode & S_IRWXU);
+        }
+        std::size_t written = 0;
+        if (!Overwrite(file, bytes, bytes.size(), written)) {
+            Fail(Step::Write, temporary);
+        }
+        std::string name = temporary.substr(0, temporary.size() - TemporaryEnd.size());
+        name += CopyEnd;
+        if (::rename(temporary.c_str(), name.c_str()) != 0) {
+            Fail(Step::Create, name);
+        }
+        SyncFolder(name);
+        return {std::move(file), std::move(name)};
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+// A rename would break the file: its other hard links would keep the old
+// content, or its folder may not be written while the file may.
+bool MustWriteInPlace(const std::string& target, const struct stat& status) {
+    return status.st_nlink > 1 || (!Writable(FolderOf(target)) && Writable(target));
+}
+
+void WriteInPlace(const std::string& target, std::string_view bytes) {
+    struct stat status {};
+    FileHandle file = OpenInPlace(target, status);
+    const std::string old = ReadAll(file, target);
+    const Copy copy = MakeCopy(target, status, old);
+    std::size_t written = 0;
+    if (!Overwrite(file, bytes, bytes.size(), written)) {
+        const int error = errno;
+        // Only the start that was written has changed. Should putting it
+        // back fail too, the copy keeps the old content.
+        std::size_t restored = 0;
+        if (Overwrite(file, std::string_view(old).substr(0, written), old.size(), restored)) {
+            Remove(copy.Name);
+        }
+        Fail(Step::Write, target, error);
+    }
+    if (!file.Close()) {
+        Fail(Step::Write, target);
+    }
+    Remove(copy.Name);
+}
+
+// False, with nothing changed, when the new file cannot have the owner and
+// group of the one it replaces.
+bool ReplaceByRename(const std::string& target, std::string_view bytes,
+                     const std::optional<struct stat>& existing, mode_t newFileMode) {
+    std::string temporary;
+    // Never wider than the file, not even before its mode is set.
+    FileHandle file = CreateTemporary(
+        target, existing ? existing->st_mode & Permissions : newFileMode, temporary);
+    try {
+        if (existing) {
+            const int error = TakeIdentity(file, *existing);
+            if (error == EPERM) {
+                ::unlink(temporary.c_str());
+                return false;
+            }
+            if (error != 0) {
+                Fail(Step::Create, temporary, error);
+            }
+        }
+        std::size_t written = 0;
+        if (!Overwrite(file, bytes, bytes.size(), written) || !file.Close()) {
+            Fail(Step::Write, temporary);
+        }
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            Fail(Step::Replace, target);
+        }
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    SyncFolder(target);
+    return true;
+}
+
+}  // namespace
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::Read:
+            return "read";
+        case Step::Create:
+            return "create";
+        case Step::Write:
+            return "write";
+        case Step::Lock:
+            return "lock";
+        case Step::Replace:
+            return "replace";
+    }
+    return "";
+}
+
+std::string Read(const std::string& path) {
+    FileHandle copy = OpenCopyOf(path);
+    // Without waiting for a FIFO's writer.
+    const FileHandle file =
+        copy.IsOpen() ? std::move(copy)
+                      : FileHandle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!file.IsOpen()) {
+        Fail(Step::Read, path);
+    }
+    return ReadAll(file, path);
+}
+
 std::string LinkTarget(const std::string& name) {
     fs::path path = name;
     for (int hop = 0; hop < LinkHops; ++hop) {
@@ -196,26 +463,12 @@ std::string LinkTarget(const std::string& name) {
 
 void Write(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     const std::string target = LinkTarget(path);
-    RemoveLeftovers(target);
-    std::string temporary;
-    FileHandle file = CreateTemporary(target, newFileMode, temporary);
-    try {
-        struct stat existing {};
-        if (::stat(target.c_str(), &existing) == 0) {
-            ::fchmod(file.Get(), existing.st_mode & 07777);
-        }
-        WriteAll(file, bytes, temporary);
-        if (::fsync(file.Get()) != 0 || !file.Close()) {
-            Fail(Step::Write, temporary);
-        }
-        if (::rename(temporary.c_str(), target.c_str()) != 0) {
-            Fail(Step::Replace, target);
-        }
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    const std::optional<struct stat> existing = Existing(target);
+    CleanUpAfterKilledWriters(target);
+    if ((existing && MustWriteInPlace(target, *existing)) ||
+        !ReplaceByRename(target, bytes, existing, newFileMode)) {
+        WriteInPlace(target, bytes);
     }
-    SyncFolder(target);
 }
 
 }  // namespace AtomicFile

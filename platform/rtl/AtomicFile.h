@@ -1,7 +1,7 @@
 #pragma once
-// Files that are only ever replaced whole: a reader sees one complete version,
-// and a crash or a kill during a write leaves the old file or the new one.
-// Paths are file system (UTF-8) paths.
+// Files that are only ever written whole: a crash or a kill during a write
+// leaves the old content or the new one, never only a mix of both, and the
+// file stays the same file. Paths are file system (UTF-8) paths.
 
 #include <sys/types.h>
 
@@ -20,8 +20,9 @@ const char* StepName(Step step);
 }  // namespace AtomicFile
 
 // What failed and the system's reason (errno), so that each caller words its
-// own message. Path() is the file the step failed on: the temporary file for
-// Create and Write, the replaced file for Replace.
+// own message. Path() is the file the step failed on: the temporary file or
+// the copy for Create and Write, the file itself for Replace and, when it is
+// written in place, for Write and Lock.
 class LS_EXPORT EAtomicFileError : public EOSError {
 public:
     EAtomicFileError(AtomicFile::Step step, std::string path, int error);
@@ -42,15 +43,38 @@ namespace AtomicFile {
 // is no link. Throws EAtomicFileError (Step::Create, ELOOP) on a loop.
 std::string LinkTarget(const std::string& path);
 
-// The whole file. Throws EAtomicFileError (Step::Read).
+// The whole file. While a copy that a writer made before writing the file in
+// place is beside it, the copy is read: the file may be half written. A
+// FIFO without a writer reads as empty instead of waiting. Throws
+// EAtomicFileError (Step::Read).
 std::string Read(const std::string& path);
 
-// Writes `bytes` to a new temporary file "<name>.~<pid>.<n>.tmp" beside the
-// file, syncs it and renames it over the file. When `path` is a symbolic
-// link, the file it finally points to is replaced and the link stays. The
-// replaced file's permissions carry over; a new file gets `newFileMode` less
-// the umask. Temporary files that killed writers left beside the file are
-// removed first. Throws EAtomicFileError; the file is then as it was.
+// Makes `bytes` the content of the file and keeps what makes it that file:
+// its owner, group and mode, its hard links and the symbolic links to it
+// (when `path` is a link, the file it finally points to is written; for a
+// dangling link, the file it names). A new file gets `newFileMode` less the
+// umask. Only a regular file is replaced: anything else (a folder, a FIFO, a
+// device, a socket) is refused with Step::Replace (EISDIR for a folder, else
+// EINVAL) before it is opened.
+//
+// The bytes go to a new temporary file "<name>.~<pid>.<n>.tmp" beside the
+// file, created with the file's mode (less the umask, so never wider), given
+// its owner, group and exact mode, synced and renamed over the file. Where a
+// rename would break the file, it is written in place instead: when it has
+// more than one hard link, when its folder may not be written but the file
+// may, or when the temporary file cannot have the file's owner (a user who
+// may write another's file). Then a synced copy of the old content,
+// "<name>.~<pid>.<n>.bak", comes first: beside the file, with its owner,
+// group and mode, where the folder may be written, else in the user's
+// $XDG_STATE_HOME/LsIDETools (default ~/.local/state), mode 0600. The file
+// is overwritten, cut to length and synced, and the copy removed; meanwhile
+// Read gives the copy. A writer killed on the way leaves the copy beside
+// the file.
+//
+// What killed writers left beside the file is dealt with first: temporary
+// files are removed, and a copy is put back into the file, then removed.
+// Throws EAtomicFileError; the file is then as it was, or, when even putting
+// the old content back failed, that content is in the copy.
 void Write(const std::string& path, std::string_view bytes, mode_t newFileMode);
 
 }  // namespace AtomicFile

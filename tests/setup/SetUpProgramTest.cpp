@@ -119,6 +119,9 @@ TEST_P(SetUpProgramTest, DoesTheButtonsWorkForTheIdesNamedAndSaysHowItWent) {
     {
         std::unique_ptr<ReadOnlyFolder> readOnly;
         if (c.ReadOnlyHive) {
+            // The file too: a writable hive in a read-only folder is written
+            // in place.
+            std::filesystem::permissions(scene.Hive().Path(), std::filesystem::perms::owner_read);
             readOnly = std::make_unique<ReadOnlyFolder>(scene.Hive().Folder());
         }
         run = RunInstaller(program, c.Arguments);

@@ -1,6 +1,8 @@
 #include "platform/rtl/AtomicFile.h"
 
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +13,34 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/rtl/FileHandle.h"
+#include "support/FilePermissionsChild.h"
 #include "support/FileSizeLimit.h"
+#include "support/KilledWriters.h"
 #include "support/ReplacedFileTests.h"
+#include "support/ScopedEnv.h"
 #include "support/TemporaryFolder.h"
+
+namespace {
+
+// The modes files had when AtomicFile set their mode, while a ModesBeforeSet
+// lives.
+std::vector<mode_t>* ModesSeen = nullptr;
+
+}  // namespace
+
+// This program's fchmod comes before the C library's for the libraries it
+// loads too: it notes the mode a file was created with, then sets the new one.
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    struct stat status {};
+    if (ModesSeen != nullptr && ::fstat(fd, &status) == 0) {
+        ModesSeen->push_back(status.st_mode & 07777);
+    }
+    return static_cast<int>(::syscall(SYS_fchmod, fd, mode));
+}
 
 // Outside the anonymous namespace, so that test names show the saver plainly.
 struct AtomicFileSaver {
@@ -124,6 +149,157 @@ TEST(AtomicFileTest, ANewFileGetsTheGivenModeAndAReplacedOneKeepsItsOwn) {
     fs::permissions(file, fs::perms(0644));
     AtomicFile::Write(file, "second", 0600);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+}
+
+class ModesBeforeSet {
+public:
+    ModesBeforeSet() { ModesSeen = &FModes; }
+    ~ModesBeforeSet() { ModesSeen = nullptr; }
+    ModesBeforeSet(const ModesBeforeSet&) = delete;
+    ModesBeforeSet& operator=(const ModesBeforeSet&) = delete;
+    const std::vector<mode_t>& Modes() const { return FModes; }
+
+private:
+    std::vector<mode_t> FModes;
+};
+
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : FPrevious(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(FPrevious); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t FPrevious;
+};
+
+struct ModeCase {
+    const char* Name;
+    mode_t Umask;
+    mode_t FileMode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class TemporaryModeTest : public testing::TestWithParam<ModeCase> {};
+
+// Were the temporary file made with the usual 0666 and narrowed afterwards,
+// others could open it in between.
+TEST_P(TemporaryModeTest, TheTemporaryFileIsNeverWiderThanTheFile) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("tools.cfg");
+    TemporaryFolder::Put(file, "old");
+    fs::permissions(file, fs::perms(GetParam().FileMode));
+    const ScopedUmask umask(GetParam().Umask);
+    const ModesBeforeSet seen;
+
+    AtomicFile::Write(file, "new", 0666);
+    ASSERT_FALSE(seen.Modes().empty());
+    for (const mode_t created : seen.Modes()) {
+        EXPECT_EQ(created & ~GetParam().FileMode, 0u) << std::oct << created;
+    }
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(GetParam().FileMode));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TemporaryModeTest,
+                         testing::Values(ModeCase{"PrivateWithoutUmask", 0, 0600},
+                                         ModeCase{"GroupReadOnlyWithoutUmask", 0, 0640},
+                                         ModeCase{"OthersWithoutGroup", 0, 0604},
+                                         ModeCase{"SharedUnderAStrictUmask", 077, 0664}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class SpecialFileTest : public testing::TestWithParam<SpecialFile> {};
+
+TEST_P(SpecialFileTest, IsRefusedAndLeftAsItWas) {
+    TemporaryFolder folder;
+    const fs::path path = folder.Path() / "tools.cfg";
+    const FileHandle open = GetParam().Make(path);
+    if (!fs::exists(path)) {
+        GTEST_SKIP() << "only root may make a device";
+    }
+    try {
+        AtomicFile::Write(path, "new", 0666);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const EAtomicFileError& error) {
+        EXPECT_EQ(error.FailedStep(), Step::Replace);
+        EXPECT_EQ(error.Path(), path.string());
+        EXPECT_EQ(error.Error(), EINVAL);
+    }
+    EXPECT_EQ(fs::status(path).type(), GetParam().Type);
+    EXPECT_EQ(TemporaryFolder::EntryNames(folder.Path()), std::set<std::string>{"tools.cfg"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTest, testing::ValuesIn(SpecialFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A folder the user may not write keeps no copy: it goes to the user's state
+// folder, private to the user, where it stays after a kill.
+TEST(AtomicFileTest, AKilledWriterInAFolderTheUserMayNotWriteLeavesThePrivateCopy) {
+    TemporaryFolder folder;
+    const std::string file = folder.File("tools.cfg");
+    AtomicFile::Write(file, "old", 0644);
+    const TemporaryFolder state;
+    const ScopedEnv stateHome("XDG_STATE_HOME", state.Path().c_str());
+    FilePermissionsChild::Give(folder.Path());
+    FilePermissionsChild::Give(state.Path());
+    {
+        const ReadOnlyFolder readOnly(folder.Path());
+        EXPECT_TRUE(FilePermissionsChild::Run([&] {
+            if (!KilledPastFileSize(
+                    1024, [&] { AtomicFile::Write(file, std::string(4096, 'x'), 0644); })) {
+                throw std::runtime_error("the writer was not killed");
+            }
+        }));
+    }
+    EXPECT_EQ(TemporaryFolder::EntryNames(folder.Path()), std::set<std::string>{"tools.cfg"});
+    const fs::path copies = state.Path() / "LsIDETools";
+    const auto names = TemporaryFolder::EntryNames(copies);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_THAT(*names.begin(), testing::MatchesRegex(R"(tools\.cfg\.~[0-9]+\.[0-9]+\.bak)"));
+    EXPECT_EQ(TemporaryFolder::Contents(copies / *names.begin()), "old");
+    EXPECT_EQ(fs::status(copies / *names.begin()).permissions(), fs::perms(0600));
+    EXPECT_EQ(fs::status(copies).permissions(), fs::perms(0700));
+}
+
+// Lines that all name one version, so that a mix of two shows; odd versions
+// are twice as long, so that a full disk can stop a write after the copy.
+std::string Versioned(int version) {
+    std::string text;
+    for (int line = 0; line < (version % 2 == 0 ? 1000 : 2000); ++line) {
+        text += std::to_string(version) + "\n";
+    }
+    return text;
+}
+
+// A file with a second name, so that every save writes it in place.
+class InPlaceWriterTest : public testing::Test {
+protected:
+    InPlaceWriterTest() {
+        AtomicFile::Write(Path, Versioned(0), 0666);
+        fs::create_hard_link(Path, Folder.Path() / "other.cfg");
+    }
+    ~InPlaceWriterTest() override { EXPECT_EQ(fs::hard_link_count(Path), 2u); }
+
+    TemporaryFolder Folder;
+    std::string Path = Folder.File("tools.cfg");
+    VersionedFile File{[this](int version) { AtomicFile::Write(Path, Versioned(version), 0666); },
+                       [this] {
+                           const std::string text = AtomicFile::Read(Path);
+                           const int version = std::stoi(text);
+                           EXPECT_EQ(text, Versioned(version));
+                           return version;
+                       }};
+};
+
+TEST_F(InPlaceWriterTest, WritersKilledAtRandomMomentsLeaveTheOldOrTheNewContent) {
+    CheckSavesSurviveKills(File, 300);
+}
+
+TEST_F(InPlaceWriterTest, WritersStoppedByAFullDiskLeaveTheOldOrTheNewContent) {
+    CheckSavesSurviveFullDisk(File, 100, static_cast<long>(Versioned(1).size()));
 }
 
 TEST(AtomicFileTest, ReadTakesTheWholeFileWhateverItsSizeSays) {
