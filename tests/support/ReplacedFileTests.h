@@ -147,7 +147,14 @@ TYPED_TEST_P(ReplacedFileTest, ThroughADanglingLinkTheNamedFileIsCreated) {
     EXPECT_EQ(this->Entries(), this->SavedOnly({"file.cfg"}, {"link.cfg"}));
 }
 
+// A failed create changes nothing. Only root meets it here: root's access()
+// still finds the folder writable, so the save takes the rename, whose
+// temporary file the lowered capability then refuses; a user's writable file
+// in a folder they may not write is saved in place instead (below).
 TYPED_TEST_P(ReplacedFileTest, InAReadOnlyFolderTheSaveFailsAndChangesNothing) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a user's writable file in a read-only folder is saved in place";
+    }
     const std::string file = this->Folder.File("file.cfg");
     TypeParam::Save(file, "old");
     {
