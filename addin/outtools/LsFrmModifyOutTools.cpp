@@ -1,5 +1,6 @@
 #include "addin/outtools/LsFrmModifyOutTools.h"
 
+#include "addin/outtools/ToolLaunch.h"
 #include "addin/outtools/ToolMacros.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
@@ -17,28 +18,56 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
+#include <algorithm>
 
 using Controls::Place;
 using Controls::PlaceButton;
 
 namespace {
 
-constexpr int kClientWidth = 240;
-constexpr int kDesignedClientHeight = 181;
-// Room for the key owner's line under the buttons.
-constexpr int kKeyOwnerLineHeight = 16;
-// The parameters' and the folder's rows below the key owner's line.
-constexpr int kParametersTop = kDesignedClientHeight + kKeyOwnerLineHeight;
+constexpr int kDesignedClientWidth = 240;
+// Below the designed hotkey field (its bottom is at 134): the key owner's
+// line, then the parameters' and the folder's rows, then the buttons.
+constexpr int kKeyOwnerTop = 138;
+constexpr int kKeyOwnerHeight = 16;
+constexpr int kParametersTop = kKeyOwnerTop + kKeyOwnerHeight + 4;
 constexpr int kRowHeight = 27;
+constexpr int kFieldHeight = 21;
 constexpr int kFieldLeft = 60;
-constexpr int kMacroButtonLeft = 206;
-constexpr int kClientHeight = kParametersTop + 2 * kRowHeight + 4;
+// A parameters' line or a folder shows whole up to this many characters.
+constexpr int kFieldChars = 40;
+constexpr int kMacroButtonWidth = 25;
+// As designed: 12 pixels from the fields above to the buttons, 10 below
+// them, and 9 right of the designed name field.
+constexpr int kButtonsTop = kParametersTop + kRowHeight + kFieldHeight + 12;
+constexpr int kButtonHeight = 25;
+constexpr int kClientHeight = kButtonsTop + kButtonHeight + 10;
+constexpr int kRightMargin = 9;
 
 // Paths compare without the blanks around them and without regard to the
 // case of ASCII letters, as Windows file names do.
 std::string ComparablePath(const std::string& path) {
     return AnsiText::LowerAscii(SysUtils::Trim(path));
+}
+
+// One program may serve several tools, each with its own parameters.
+bool SameTool(const TExternalTool& a, const TExternalTool& b) {
+    return ComparablePath(a.Path) == ComparablePath(b.Path) && a.Parameters == b.Parameters;
+}
+
+// The width of a line edit that shows `chars` characters, each as wide as
+// an "x" as Qt measures line edits, with its frame and its 2-pixel text
+// margins.
+int LineEditWidth(const QLineEdit* field, int chars) {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QSize text(chars * field->fontMetrics().horizontalAdvance(QLatin1Char('x')) + 4,
+                     field->height());
+    return field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, field).width();
 }
 
 // A key without Ctrl or Alt that puts a character into the code editor:
@@ -64,10 +93,9 @@ QLabel* PlaceLineLabel(QWidget* parent, const char* name, const char* text, int 
 TFrmModifyOutTools::TFrmModifyOutTools(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(FromAnsi("外壳修改"));
-    setFixedSize(kClientWidth, kClientHeight);
-    Controls::CentreOnDesktop(this);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
+    Controls::CentreOnDesktop(this);
     ConnectHandlers();
     FormCreate();
 }
@@ -86,18 +114,23 @@ void TFrmModifyOutTools::CreateControls() {
     Label3->setWordWrap(true);
     Button1 = PlaceButton(this, "Button1", "选择", 108, 4, 34, 19);
     Button1->setFont(Controls::DesignFont("宋体", 9));
-    BtnOk = PlaceButton(this, "BtnOk", "确定", 20, 146, 75, 25);
-    BtnCancel = PlaceButton(this, "BtnCancel", "取消", 140, 146, 75, 25);
+    BtnOk = PlaceButton(this, "BtnOk", "确定", 20, kButtonsTop, 75, kButtonHeight);
+    BtnCancel = PlaceButton(this, "BtnCancel", "取消", 140, kButtonsTop, 75, kButtonHeight);
     HotKey1 = Place<THotKey>(this, "HotKey1", 52, 115, 178, 19);
-    EditParameters =
-        PlaceMacroField("EditParameters", kParametersTop, BtnParametersMacro, "BtnParametersMacro");
+    EditParameters = PlaceMacroField("EditParameters", kParametersTop, BtnParametersMacro,
+                                     "BtnParametersMacro", ToolMacros::All());
     EditWorkDir = PlaceMacroField("EditWorkDir", kParametersTop + kRowHeight, BtnWorkDirMacro,
-                                  "BtnWorkDirMacro");
+                                  "BtnWorkDirMacro", ToolMacros::ForFolder());
+    // The fields may make the dialog wider than designed, never narrower.
+    const int clientWidth =
+        std::max(kDesignedClientWidth, BtnWorkDirMacro->geometry().right() + 1 + kRightMargin);
+    setFixedSize(clientWidth, kClientHeight);
 
     Label2 = PlaceLineLabel(this, "Label2", "指定外壳文件路径", 8, 8, 105);
     Label1 = PlaceLineLabel(this, "Label1", "名称", 8, 89, 33);
     Label4 = PlaceLineLabel(this, "Label4", "快捷键", 10, 119, 36);
-    LabelKeyOwner = PlaceLineLabel(this, "LabelKeyOwner", "", 8, kDesignedClientHeight, 224);
+    LabelKeyOwner = Controls::PlaceLabel(this, "LabelKeyOwner", "", 8, kKeyOwnerTop,
+                                         clientWidth - 16, kKeyOwnerHeight);
     LabelKeyOwner->setTextFormat(Qt::PlainText);
     QPalette warning = LabelKeyOwner->palette();
     warning.setColor(QPalette::WindowText, Qt::darkRed);
@@ -111,17 +144,18 @@ void TFrmModifyOutTools::CreateControls() {
 }
 
 QLineEdit* TFrmModifyOutTools::PlaceMacroField(const char* name, int top, QToolButton*& macroButton,
-                                               const char* buttonName) {
-    auto* field =
-        Place<QLineEdit>(this, name, kFieldLeft, top, kMacroButtonLeft - kFieldLeft - 3, 21);
+                                               const char* buttonName,
+                                               const std::vector<ToolMacros::TMacro>& macros) {
+    auto* field = Place<QLineEdit>(this, name, kFieldLeft, top, 0, kFieldHeight);
+    field->resize(LineEditWidth(field, kFieldChars), kFieldHeight);
     AnsiEdit::MakeAnsi(field, AnsiEdit::TLines::One);
-    macroButton = Place<QToolButton>(this, buttonName, kMacroButtonLeft, top,
-                                     kClientWidth - 9 - kMacroButtonLeft, 21);
+    macroButton = Place<QToolButton>(this, buttonName, field->geometry().right() + 4, top,
+                                     kMacroButtonWidth, kFieldHeight);
     macroButton->setText(FromAnsi("宏"));
     macroButton->setToolTip(FromAnsi("插入宏"));
     macroButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(macroButton);
-    for (const ToolMacros::TMacro& macro : ToolMacros::All()) {
+    for (const ToolMacros::TMacro& macro : macros) {
         QAction* action = menu->addAction(FromAnsi(macro.Text + "\t" + macro.Meaning));
         connect(action, &QAction::triggered, field, [field, text = FromAnsi(macro.Text)] {
             field->insert(text);
@@ -202,27 +236,44 @@ void TFrmModifyOutTools::BtnOkClick() {
         }
         return;
     }
-    if (FAddMode && SayIfConfigured()) {
+    const TExternalTool tool = EnteredTool();
+    if (SayIfRefused(EditParameters, TToolLaunch::ParametersProblem(tool.Parameters)) ||
+        SayIfRefused(EditWorkDir, TToolLaunch::WorkDirProblem(tool.WorkDir)) ||
+        (FAddMode && SayIfConfigured(tool))) {
         return;
     }
-    if (FAddMode) {
-        FTool.Path = SysUtils::Trim(ToAnsi(Label3->text()));
-    }
-    FTool.Name = ToAnsi(Edit1->text());
-    FTool.ShortCut = FShortCutText;
-    FTool.Parameters = ToAnsi(EditParameters->text());
-    FTool.WorkDir = SysUtils::Trim(ToAnsi(EditWorkDir->text()));
+    FTool = tool;
     done(IDOK);
 }
 
-bool TFrmModifyOutTools::SayIfConfigured() {
+TExternalTool TFrmModifyOutTools::EnteredTool() const {
+    TExternalTool tool = FTool;
+    if (FAddMode) {
+        tool.Path = SysUtils::Trim(ToAnsi(Label3->text()));
+    }
+    tool.Name = ToAnsi(Edit1->text());
+    tool.ShortCut = FShortCutText;
+    tool.Parameters = ToAnsi(EditParameters->text());
+    tool.WorkDir = SysUtils::Trim(ToAnsi(EditWorkDir->text()));
+    return tool;
+}
+
+bool TFrmModifyOutTools::SayIfRefused(QLineEdit* field, const std::string& problem) {
+    if (problem.empty()) {
+        return false;
+    }
+    MessageBoxA(this, problem.c_str(), "消息", MB_OK | MB_ICONWARNING);
+    field->setFocus();
+    return true;
+}
+
+bool TFrmModifyOutTools::SayIfConfigured(const TExternalTool& tool) {
     if (FConfigured == nullptr) {
         throw Exception("FConfigured is not set");
     }
-    const std::string path = ComparablePath(ToAnsi(Label3->text()));
     bool configured = false;
-    for (const TExternalTool& tool : *FConfigured) {
-        if (ComparablePath(tool.Path) == path) {
+    for (const TExternalTool& other : *FConfigured) {
+        if (SameTool(other, tool)) {
             configured = true;
             MessageBoxA(this, "添加的外壳工具已经存在", "消息", MB_OK | MB_ICONINFORMATION);
         }

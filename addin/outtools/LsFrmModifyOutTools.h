@@ -5,6 +5,7 @@
 // shows it and takes the tool it gives once it closed with IDOK.
 
 #include "addin/outtools/ExternalTool.h"
+#include "addin/outtools/ToolMacros.h"
 #include "platform/vcl/ShortCut.h"
 
 #include <QDialog>
@@ -41,10 +42,11 @@ public:
     QPushButton* BtnOk;
     QPushButton* BtnCancel;
     // Not in the original design: warns, without refusing, that the chosen
-    // key is taken already.
+    // key is taken already, on a line of its own under the hotkey.
     QLabel* LabelKeyOwner;
-    // Not in the original design either, and below it: the tool's parameters
-    // and working folder, each with a button that inserts a macro.
+    // Not in the original design either, between the key owner's line and
+    // the buttons, which move down for them: the tool's parameters and
+    // working folder, each with a button that inserts a macro.
     QLabel* LabelParameters;
     QLineEdit* EditParameters;
     QToolButton* BtnParametersMacro;
@@ -63,7 +65,7 @@ public:
     // Asked whenever the hotkey changes and when the dialog shows.
     TKeyOwnerFinder FindKeyOwner;
 
-    // A new tool, refused when its file is among `configured`.
+    // A new tool, refused when a configured tool has its file and its parameters.
     void BeginAdd(const std::vector<TExternalTool>& configured);
     // The tool's name and hotkey; its file stays.
     void BeginModify(const TExternalTool& tool);
@@ -86,12 +88,19 @@ protected:
 
 private:
     void CreateControls();
-    // A field of one line of ANSI text below the design, and its macro button.
+    // A field of one line of ANSI text below the design, and its button
+    // with a menu of `macros`.
     QLineEdit* PlaceMacroField(const char* name, int top, QToolButton*& macroButton,
-                               const char* buttonName);
+                               const char* buttonName,
+                               const std::vector<ToolMacros::TMacro>& macros);
     void ConnectHandlers();
-    // True when a configured tool has the file of Label3 already; says so
-    // once for each such tool.
-    bool SayIfConfigured();
+    // The tool as the fields show it.
+    TExternalTool EnteredTool() const;
+    // True when the launcher would refuse what `field` holds: says why, as
+    // the launcher does, and puts the focus there.
+    bool SayIfRefused(QLineEdit* field, const std::string& problem);
+    // True when a configured tool is the same as `tool`; says so once for
+    // each such tool.
+    bool SayIfConfigured(const TExternalTool& tool);
     void ShowKeyOwner();
 };

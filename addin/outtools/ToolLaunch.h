@@ -26,4 +26,10 @@ struct TToolLaunch {
 
     // The message for a problem of that tool, as the error display shows it.
     static std::string Problem(const TExternalTool& tool, const std::string& problem);
+
+    // What Prepare would refuse in these parameters, or in this folder,
+    // whatever the editor holds: its message without the tool's name
+    // ("参数中…", "起始目录中…"); empty when nothing.
+    static std::string ParametersProblem(const std::string& parameters);
+    static std::string WorkDirProblem(const std::string& workDir);
 };

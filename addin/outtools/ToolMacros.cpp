@@ -174,21 +174,32 @@ std::string ExpandAt(std::string_view text, const TEditorState& editor, TMacroUs
     return result;
 }
 
+// `first`, then the macros as the menus offer them (a file macro with its
+// parentheses, ready for a name), then "$$".
+std::vector<ToolMacros::TMacro> Offer(std::vector<ToolMacros::TMacro> first, bool fileMacrosOnly) {
+    for (const TDefinition& definition : kDefinitions) {
+        if (definition.TakesFileName || !fileMacrosOnly) {
+            first.push_back(
+                {"$" + std::string(definition.Name) + (definition.TakesFileName ? "()" : ""),
+                 definition.Meaning});
+        }
+    }
+    first.push_back({"$$", "字符“$”本身"});
+    return first;
+}
+
 }  // namespace
 
 namespace ToolMacros {
 
 const std::vector<TMacro>& All() {
-    static const std::vector<TMacro> macros = [] {
-        std::vector<TMacro> all;
-        for (const TDefinition& definition : kDefinitions) {
-            all.push_back(
-                {"$" + std::string(definition.Name) + (definition.TakesFileName ? "()" : ""),
-                 definition.Meaning});
-        }
-        all.push_back({"$$", "字符“$”本身"});
-        return all;
-    }();
+    static const std::vector<TMacro> macros = Offer({}, false);
+    return macros;
+}
+
+const std::vector<TMacro>& ForFolder() {
+    static const std::vector<TMacro> macros =
+        Offer({{"$PATH($EDNAME)", "当前编辑文件所在的文件夹"}}, true);
     return macros;
 }
 

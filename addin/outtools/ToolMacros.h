@@ -27,6 +27,11 @@ struct TMacro {
 // In the order the user is offered them.
 const std::vector<TMacro>& All();
 
+// Those that make a folder, for the starting folder: the current file's
+// folder ready made, the file macros and "$$". The editor's position, word
+// and requests mean nothing there.
+const std::vector<TMacro>& ForFolder();
+
 // The text with its macros expanded, and what they asked for added to `use`.
 // Raises an Exception whose message (ANSI) names the problem: an unknown
 // macro, a "$" without a name, a file macro without "(" or without its ")".

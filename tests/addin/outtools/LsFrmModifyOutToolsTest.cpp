@@ -4,6 +4,8 @@
 
 #include "addin/core/BuildProfile.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
+#include "addin/outtools/ToolLaunch.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
@@ -16,6 +18,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -107,6 +110,7 @@ private:
 
 TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
     // Labels size themselves to their text: only a designed width is checked.
+    // The buttons move down under the fields added below the design.
     const struct {
         const char* Name;
         QRect Geometry;
@@ -119,8 +123,6 @@ TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
         {"Edit1", {52, 86, 179, 21}, ""},
         {"Label4", {10, 119, 0, 0}, "快捷键"},
         {"HotKey1", {52, 115, 178, 19}, ""},
-        {"BtnOk", {20, 146, 75, 25}, "确定"},
-        {"BtnCancel", {140, 146, 75, 25}, "取消"},
     };
     for (const auto& c : controls) {
         const auto* control = Form.findChild<QWidget*>(QLatin1String(c.Name));
@@ -130,10 +132,7 @@ TEST_F(FrmModifyOutToolsTest, ControlsSitAtTheirDesignedPlacesWithTheirTexts) {
     }
     EXPECT_EQ(ToAnsi(Form.windowTitle()), "外壳修改");
     EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
-    EXPECT_EQ(Form.width(), 240);
-    // The designed 181 pixels and the key owner's line below the buttons.
-    EXPECT_EQ(Form.LabelKeyOwner->y(), 181);
-    EXPECT_GE(Form.height(), Form.LabelKeyOwner->geometry().bottom() + 1);
+    EXPECT_GE(Form.width(), 240);
     EXPECT_EQ(Form.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(Form.font().pixelSize(), 11);
     EXPECT_EQ(ToAnsi(Form.Button1->font().family()), "宋体");
@@ -536,8 +535,8 @@ TEST_F(FrmModifyOutToolsTest, AMacroGoesInAtTheCursorAndAFileMacroTakesWhatFollo
     EXPECT_EQ(Form.focusWidget(), Form.EditParameters);
 
     Click(Form.EditWorkDir);
-    // The fifth entry, $PATH().
-    ChooseMacro(Form.BtnWorkDirMacro, 5);
+    // The second entry, $PATH().
+    ChooseMacro(Form.BtnWorkDirMacro, 2);
     QTest::keyClicks(Form.EditWorkDir, QStringLiteral("$EDNAME"));
     EXPECT_EQ(Text(Form.EditWorkDir), "$PATH($EDNAME)");
     EXPECT_EQ(Text(Form.EditParameters), "-f $EDNAME-n");
@@ -557,6 +556,213 @@ TEST_F(FrmModifyOutToolsTest, ParametersAndFolderComeAndGoWithTheTool) {
     // The folder loses its surrounding blanks, as the path does; the
     // parameters stay as typed.
     EXPECT_EQ(Form.Tool(), (TExternalTool{"T", "/t", "", " \"$EDNAME\" ", "/new dir"}));
+}
+
+// What a person sees of a control: a label only as far as its text reaches,
+// as a designed label may be wider than its text; an empty one keeps its
+// whole band.
+QRect Seen(const QWidget* control) {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label == nullptr || label->text().isEmpty()) {
+        return control->geometry();
+    }
+    return {label->pos(),
+            QSize(std::min(label->width(), label->sizeHint().width()), label->height())};
+}
+
+TEST_F(FrmModifyOutToolsTest, NothingOverlapsAndTheButtonsCloseTheDialog) {
+    const QList<QWidget*> controls = Form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const QRect band = Form.LabelKeyOwner->geometry();
+    const auto name = [](const QWidget* control) { return control->objectName().toStdString(); };
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect seen = Seen(controls[i]);
+        EXPECT_TRUE(Form.rect().contains(seen)) << name(controls[i]);
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(seen.intersects(Seen(controls[j])))
+                << name(controls[i]) << " and " << name(controls[j]);
+        }
+        // The key owner's line has its rows to itself.
+        if (controls[i] != Form.LabelKeyOwner) {
+            EXPECT_TRUE(seen.bottom() < band.top() || seen.top() > band.bottom())
+                << name(controls[i]);
+        }
+        if (controls[i] != Form.BtnOk && controls[i] != Form.BtnCancel) {
+            EXPECT_LT(seen.bottom(), Form.BtnOk->y()) << name(controls[i]);
+        }
+    }
+    EXPECT_GT(band.top(), Form.HotKey1->geometry().bottom());
+    EXPECT_LT(band.bottom(), Form.EditParameters->y());
+    EXPECT_EQ(band.left(), 8);
+    EXPECT_EQ(band.right(), Form.width() - 9);
+    // The designed horizontal places and sizes, 10 pixels above the bottom.
+    const int buttonsTop = Form.height() - 10 - 25;
+    ExpectDesigned(Form.BtnOk, {20, buttonsTop, 75, 25}, "确定");
+    ExpectDesigned(Form.BtnCancel, {140, buttonsTop, 75, 25}, "取消");
+}
+
+// A usual parameters' line or folder of 40 characters shows whole.
+TEST_F(FrmModifyOutToolsTest, FieldsShowFortyCharactersWhole) {
+    const struct {
+        QLineEdit* Field;
+        const char* Text;
+    } cases[] = {
+        {Form.EditParameters, "-B -vewnhi -Fu\"$PATH($EDNAME)\" \"$EDNAME\""},
+        {Form.EditWorkDir, "/home/User/Projects/LsIDETools/Src/Tools"},
+    };
+    Show(Form);
+    for (const auto& c : cases) {
+        ASSERT_EQ(std::string(c.Text).size(), 40u);
+        Click(c.Field);
+        TypeOver(c.Text);
+        Press(Qt::Key_Home);
+        EXPECT_EQ(c.Field->cursorPositionAt({c.Field->width() - 1, c.Field->height() / 2}), 40)
+            << c.Text;
+    }
+}
+
+struct RefusalCase {
+    const char* Name;
+    const char* Parameters;
+    const char* WorkDir;
+    // How the launcher's message begins.
+    const char* Message;
+};
+
+class RefusalTest : public FrmModifyOutToolsTest,
+                    public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, OkSaysWhatTheLauncherWouldRefuseAndStaysAtTheField) {
+    const RefusalCase& c = GetParam();
+    const TExternalTool before{"记事本", "/usr/bin/gvim", "", "", ""};
+    Form.BeginModify(before);
+    Show(Form);
+    Click(Form.EditParameters);
+    TypeOver(c.Parameters);
+    Click(Form.EditWorkDir);
+    TypeOver(c.WorkDir);
+    Click(Form.BtnOk);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    const RecordedBox& box = Recorder.Boxes[0];
+    EXPECT_EQ(box.Text.rfind(c.Message, 0), 0u) << box.Text;
+    EXPECT_EQ(box.Owner, &Form);
+    EXPECT_EQ(box.Caption, "消息");
+    EXPECT_EQ(box.Type, MB_OK | MB_ICONWARNING);
+    // Word for word what the launcher says when the tool is started.
+    const TExternalTool entered{"记事本", "/usr/bin/gvim", "", c.Parameters, c.WorkDir};
+    try {
+        TToolLaunch::Prepare(entered, {});
+        ADD_FAILURE() << "the launcher takes it";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), TToolLaunch::Problem(entered, box.Text));
+    }
+    EXPECT_TRUE(Form.isVisible());
+    EXPECT_EQ(Form.result(), 0);
+    EXPECT_EQ(Form.Tool(), before);
+    // The message says where the problem is.
+    QLineEdit* field = box.Text.rfind("参数", 0) == 0 ? Form.EditParameters : Form.EditWorkDir;
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Mended where the focus is, the tool is taken.
+    TypeOver(field == Form.EditParameters ? "\"$EDNAME\"" : "$PATH($EDNAME)");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Recorder.Boxes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, RefusalTest,
+    testing::Values(
+        RefusalCase{"UnknownMacro", "$ROW $FOO", "", "参数中未知的宏“$FOO”"},
+        RefusalCase{"OpenQuote", "-o \"$EDNAME", "", "参数中有一个引号没有配对"},
+        RefusalCase{"FileMacroWithoutParenthesis", "$NAME", "", "参数中宏“$NAME”后面缺少“(”"},
+        RefusalCase{"FileMacroLeftOpen", "$PATH($EDNAME", "", "参数中宏“$PATH(”缺少与之配对的“)”"},
+        RefusalCase{"UnknownMacroInTheFolder", "", "$PATH($EDNAME)$ROWS",
+                    "起始目录中未知的宏“$ROWS”"},
+        RefusalCase{"FileMacroWithoutParenthesisInTheFolder", "-B", "$PATH",
+                    "起始目录中宏“$PATH”后面缺少“(”"},
+        RefusalCase{"DollarAloneInTheFolder", "", "/tmp/$", "起始目录中“$”后面没有宏名"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.Name; });
+
+struct SameToolCase {
+    const char* Name;
+    // The tool configured already.
+    const char* Path;
+    const char* Parameters;
+    // The tool being added.
+    const char* NewPath;
+    const char* NewParameters;
+    bool Refused;
+};
+
+class SameToolTest : public FrmModifyOutToolsTest,
+                     public testing::WithParamInterface<SameToolCase> {};
+
+TEST_P(SameToolTest, AToolIsItsProgramWithItsParameters) {
+    const SameToolCase& c = GetParam();
+    Configured = {{"fpc", c.Path, "", c.Parameters}};
+    AddMode(Form);
+    Show(Form);
+    Pick(c.NewPath);
+    Click(Form.EditParameters);
+    TypeOver(c.NewParameters);
+    Click(Form.BtnOk);
+    ASSERT_EQ(Recorder.Boxes.size(), c.Refused ? 1u : 0u);
+    if (c.Refused) {
+        EXPECT_EQ(Recorder.Boxes[0].Text, "添加的外壳工具已经存在");
+        EXPECT_TRUE(Form.isVisible());
+        EXPECT_EQ(Form.result(), 0);
+        return;
+    }
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.Tool().Path, c.NewPath);
+    EXPECT_EQ(Form.Tool().Parameters, c.NewParameters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compared, SameToolTest,
+    testing::Values(
+        SameToolCase{"SameParameters", "/usr/bin/fpc", "\"$EDNAME\"", "/usr/bin/fpc", "\"$EDNAME\"",
+                     true},
+        SameToolCase{"PathInOtherCaseAndBlanks", " /USR/bin/FPC ", "-B", "/usr/bin/fpc", "-B",
+                     true},
+        SameToolCase{"NeitherHasParameters", "/usr/bin/fpc", "", "/usr/bin/fpc", "", true},
+        SameToolCase{"OtherParameters", "/usr/bin/fpc", "\"$EDNAME\"", "/usr/bin/fpc",
+                     "-B \"$EDNAME\"", false},
+        SameToolCase{"ParametersBesideNone", "/usr/bin/fpc", "", "/usr/bin/fpc", "-B", false},
+        SameToolCase{"ParametersInOtherCase", "/usr/bin/fpc", "-b", "/usr/bin/fpc", "-B", false},
+        SameToolCase{"OtherProgram", "/usr/bin/fpc", "-B", "/usr/bin/ppcx64", "-B", false}),
+    [](const testing::TestParamInfo<SameToolCase>& info) { return info.param.Name; });
+
+// The entries' macro texts, without what they mean.
+std::vector<std::string> MenuEntries(const QToolButton* button) {
+    std::vector<std::string> entries;
+    for (const QAction* action : button->menu()->actions()) {
+        const std::string text = ToAnsi(action->text());
+        entries.push_back(text.substr(0, text.find('\t')));
+    }
+    return entries;
+}
+
+TEST_F(FrmModifyOutToolsTest, TheFolderMenuOffersOnlyWhatMakesAFolder) {
+    EXPECT_EQ(MenuEntries(Form.BtnWorkDirMacro),
+              (std::vector<std::string>{"$PATH($EDNAME)", "$PATH()", "$NAME()", "$NAMEONLY()",
+                                        "$EXT()", "$$"}));
+    const std::vector<std::string> parameters = MenuEntries(Form.BtnParametersMacro);
+    for (const char* macro : {"$EDNAME", "$CURTOKEN", "$ROW", "$COL", "$PATH()", "$SAVE",
+                              "$SAVEALL", "$PROMPT", "$$"}) {
+        EXPECT_NE(std::find(parameters.begin(), parameters.end(), macro), parameters.end())
+            << macro;
+    }
+
+    // The current file's folder goes in whole, and the dialog takes it.
+    Form.BeginModify({"T", "/t", ""});
+    Show(Form);
+    Click(Form.EditWorkDir);
+    ChooseMacro(Form.BtnWorkDirMacro, 1);
+    EXPECT_EQ(Text(Form.EditWorkDir), "$PATH($EDNAME)");
+    Click(Form.BtnOk);
+    EXPECT_EQ(Form.result(), IDOK);
+    EXPECT_EQ(Form.Tool().WorkDir, "$PATH($EDNAME)");
 }
 
 TEST(FrmModifyOutToolsWindow, ScreenshotInModifyModeWithAWarning) {

@@ -121,14 +121,33 @@ TEST(ToolLaunchTest, AProblemNamesTheToolAndWhatIsWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters + c.workDir);
+        const TExternalTool tool{"记事本", "/t", "", c.parameters, c.workDir};
         try {
-            TToolLaunch::Prepare({"记事本", "/t", "", c.parameters, c.workDir}, Editor());
+            TToolLaunch::Prepare(tool, Editor());
             ADD_FAILURE() << "no error";
         } catch (const Exception& error) {
             EXPECT_EQ(error.Message().rfind("外壳工具“记事本”没有启动：" + c.message, 0), 0u)
                 << error.Message();
+            // Found before any start, with no file open, word for word.
+            const std::string alone = c.workDir.empty()
+                                          ? TToolLaunch::ParametersProblem(c.parameters)
+                                          : TToolLaunch::WorkDirProblem(c.workDir);
+            EXPECT_EQ(error.Message(), TToolLaunch::Problem(tool, alone));
         }
     }
+}
+
+TEST(ToolLaunchTest, WhatStartsHasNoProblem) {
+    for (const std::string& text :
+         {std::string(), std::string("\"$EDNAME\" -l$ROW:$COL $CURTOKEN $SAVEALL $PROMPT"),
+          std::string("$PATH($EDNAME)../bin"), std::string("100$$"), Nested(32)}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TToolLaunch::ParametersProblem(text), "");
+        EXPECT_EQ(TToolLaunch::WorkDirProblem(text), "");
+    }
+    // Blanks and quotes split parameters only: a folder is taken whole.
+    EXPECT_EQ(TToolLaunch::WorkDirProblem("/opt/a \"b"), "");
+    EXPECT_EQ(TToolLaunch::ParametersProblem("/opt/a \"b"), "参数中有一个引号没有配对");
 }
 
 }  // namespace
