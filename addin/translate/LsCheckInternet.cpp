@@ -1,5 +1,6 @@
 #include "addin/translate/LsCheckInternet.h"
 
+#include "addin/translate/LsApyEngine.h"
 #include "addin/translate/LsTranslateSettings.h"
 #include "platform/net/WinInet.h"
 #include "platform/vcl/Forms.h"
@@ -15,6 +16,8 @@ constexpr DWORD kAnswerLimit = 5000;
 constexpr std::uint32_t kDefaultTimeOut = 500;
 constexpr std::int32_t kDefaultInterval = 5000;
 constexpr std::int32_t kMinInterval = 1000;
+// How long the first probe waits for the translator's own engine to serve.
+constexpr std::chrono::seconds kEngineStartLimit{60};
 // A stopped worker ends within a moment; the bound only keeps a wedged one
 // from hanging the unload.
 constexpr std::chrono::seconds kWorkersEndBound{10};
@@ -27,8 +30,9 @@ struct TLibraryWorkers {
 
 }  // namespace
 
-TCheckThread::TCheckThread(const std::string& url, std::uint32_t timeOut)
-    : TThread(true, Workers.Group), FUrl(url), FTimeOut(timeOut) {
+TCheckThread::TCheckThread(const std::string& url, std::uint32_t timeOut,
+                           std::shared_ptr<TApyEngine> engine)
+    : TThread(true, Workers.Group), FUrl(url), FTimeOut(timeOut), FEngine(std::move(engine)) {
     FreeOnTerminate = true;
 }
 
@@ -68,7 +72,13 @@ void TCheckThread::Execute() {
         }
         const std::string url = FUrl;
         const std::uint32_t timeOut = FTimeOut;
+        const bool firstProbe = FFirstProbe;
         lock.unlock();
+        // The translator's own engine takes seconds to start: the first probe
+        // waits for it here, on the worker, instead of finding it absent.
+        if (firstProbe && FEngine) {
+            FEngine->WaitUntilReady(kEngineStartLimit, FStop.get_token());
+        }
         const bool result = CheckUrl(url, timeOut);
         if (Terminated()) {
             return;
@@ -104,6 +114,7 @@ bool TCheckThread::WaitForProbe(std::unique_lock<std::mutex>& lock) {
 }
 
 void TCheckThread::TerminatedSet() {
+    FStop.request_stop();
     HINTERNET session = nullptr;
     {
         std::lock_guard lock(FLock);
@@ -148,11 +159,16 @@ bool TCheckThread::CheckUrl(const std::string& url, std::uint32_t timeOut) {
 }
 
 TLsCheckInternetConnect::TLsCheckInternetConnect(QObject* owner)
+    : TLsCheckInternetConnect(owner, LsTranslateSettings::Service()) {}
+
+TLsCheckInternetConnect::TLsCheckInternetConnect(QObject* owner,
+                                                 const LsTranslateSettings::TService& service)
     : QObject(owner),
-      FUrl(LsTranslateSettings::ProbeAddress()),
+      FUrl(service.ProbeAddress),
       FInterval(kDefaultInterval),
-      FTimeOut(kDefaultTimeOut) {
-    FThread = new TCheckThread(FUrl, kDefaultTimeOut);
+      FTimeOut(kDefaultTimeOut),
+      FEngine(service.Engine) {
+    FThread = new TCheckThread(FUrl, kDefaultTimeOut, FEngine);
     FThread->SetInterval(FInterval);
     FThread->FOwner = this;
     FThread->OnCheck = [this](TObject* sender) { CheckDone(sender); };
@@ -164,6 +180,10 @@ TLsCheckInternetConnect::TLsCheckInternetConnect(QObject* owner)
 // The worker may free itself at once: it is not touched afterwards.
 TLsCheckInternetConnect::~TLsCheckInternetConnect() {
     FThread->Terminate();
+}
+
+bool TLsCheckInternetConnect::EngineStarting() const {
+    return FEngine && !FEngine->Ready();
 }
 
 bool TLsCheckInternetConnect::Enabled() const {

@@ -2,8 +2,10 @@
 // Unit LsCheckInternet: a component that watches whether the machine reaches
 // the web. Its worker probes an address at an interval and hands each result
 // to the main thread, where it becomes an event: one for the first result
-// after the start, one for every later change.
+// after the start, one for every later change. Where the translator's own
+// engine serves, the first probe waits until the engine has started.
 
+#include "addin/translate/LsTranslateSettings.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Thread.h"
 
@@ -13,7 +15,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 
 using TConnectionStatusEvent = std::function<void(TObject* sender, bool isConnected)>;
@@ -22,7 +26,8 @@ class TLsCheckInternetConnect;
 
 class TCheckThread : public TThread {
 public:
-    TCheckThread(const std::string& url, std::uint32_t timeOut);
+    // `engine`, when not null, is the service's own engine, started.
+    TCheckThread(const std::string& url, std::uint32_t timeOut, std::shared_ptr<TApyEngine> engine);
 
     void SetUrl(const std::string& url);
     void SetTimeOut(std::uint32_t timeOut);
@@ -56,6 +61,8 @@ private:
     std::chrono::steady_clock::time_point FMark;
     void* FProbeSession = nullptr;  // the probe under way, closed to abort it
     bool FResult = false;
+    const std::shared_ptr<TApyEngine> FEngine;
+    std::stop_source FStop;  // ends a wait for the engine
 };
 
 class TLsCheckInternetConnect : public QObject {
@@ -65,6 +72,10 @@ public:
     explicit TLsCheckInternetConnect(QObject* owner);
     // Stops the worker and lets it end on its own.
     ~TLsCheckInternetConnect() override;
+
+    // True while the translator's own engine, which the probe asks, has
+    // not started serving yet.
+    bool EngineStarting() const;
 
     bool Enabled() const;
     void SetEnabled(bool value);
@@ -81,12 +92,14 @@ public:
 
 private:
     friend class TCheckThread;
+    TLsCheckInternetConnect(QObject* owner, const LsTranslateSettings::TService& service);
     void CheckDone(TObject* sender);
 
     TCheckThread* FThread;
     std::string FUrl;
     std::int32_t FInterval;
     std::uint32_t FTimeOut;
+    std::shared_ptr<TApyEngine> FEngine;
     // Written by the worker before its second probe, read here afterwards.
     std::atomic<bool> FFirstCheck = false;
     bool FLastResult = false;

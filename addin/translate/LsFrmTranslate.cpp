@@ -88,6 +88,11 @@ void TFormTranslate::FormCreate() {
     }
     ComboBox1->setCurrentIndex(FTranslate->FromLanguage());
     ComboBox2->setCurrentIndex(FTranslate->ToLanguage());
+    // A request now would hold the IDE until the engine serves; the first
+    // probe result tells when it does.
+    if (FCheckInternet->EngineStarting()) {
+        ShowStatus("翻译引擎正在启动，请稍候", false);
+    }
 }
 
 void TFormTranslate::FormClose() {
@@ -140,10 +145,13 @@ void TFormTranslate::ComboBox2Change() {
 }
 
 void TFormTranslate::ShowConnectionStatus(TObject*, bool isConnected) {
-    StatusBar1->Panel(0)->setText(
-        FromAnsi(isConnected ? "网络已经连接" : "网络已经断开，无法获取翻译信息"));
+    ShowStatus(isConnected ? "网络已经连接" : "网络已经断开，无法获取翻译信息", isConnected);
+}
+
+void TFormTranslate::ShowStatus(const char* text, bool buttonsEnabled) {
+    StatusBar1->Panel(0)->setText(FromAnsi(text));
     for (QPushButton* button : {Button1, Button2, Button3}) {
-        button->setEnabled(isConnected);
+        button->setEnabled(buttonsEnabled);
     }
 }
 
@@ -161,4 +169,3 @@ void TFormTranslate::resizeEvent(QResizeEvent* event) {
     Memo2->setGeometry(0, statusTop - kMemo2Height, width(), kMemo2Height);
     StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }
-

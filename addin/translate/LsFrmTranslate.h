@@ -3,8 +3,8 @@
 // language; translation or language detection by the translation client,
 // in UTF-8 so that every language's characters go out and come back;
 // the buttons usable only while the connectivity monitor reports a
-// connection. Each window has its own client and monitor, and frees itself
-// when closed.
+// connection, and not while the translator's own engine starts. Each window
+// has its own client and monitor, and frees itself when closed.
 
 #include "platform/vcl/Classes.h"
 
@@ -64,6 +64,7 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void ShowAnswer(const std::string& utf8);
+    void ShowStatus(const char* text, bool buttonsEnabled);
 
     TLsCheckInternetConnect* FCheckInternet = nullptr;
     std::unique_ptr<TLsGoogleTranslate> FTranslate;

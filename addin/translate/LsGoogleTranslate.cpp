@@ -187,10 +187,12 @@ int IndexOfCode(std::string_view code) {
 }  // namespace LsGoogleTranslate
 
 TLsGoogleTranslate::TLsGoogleTranslate()
-    : FServiceAddress(LsTranslateSettings::ServiceAddress()),
-      FServiceApi(LsTranslateSettings::ServiceApi()),
-      FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
-      FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {}
+    : FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
+      FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {
+    const LsTranslateSettings::TService service = LsTranslateSettings::Service();
+    FServiceAddress = service.Address;
+    FServiceApi = service.Api;
+}
 
 int TLsGoogleTranslate::LanguageCount() {
     return static_cast<int>(LanguageList().size());

@@ -1,11 +1,10 @@
 #include "addin/translate/TranslatorLibrary.h"
 
+#include "addin/translate/ModuleFolder.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
-#include "platform/winapi/ModulePath.h"
 
 #include <dlfcn.h>
-#include <link.h>
 
 #include <string>
 
@@ -20,22 +19,11 @@ struct TLoadedLibrary {
     }
 } Library;
 
-// The folder of the module that holds this code: the add-in library, or a
-// test program linked with it (whose link map has no name).
-std::string OwnFolder() {
-    Dl_info info;
-    link_map* module = nullptr;
-    if (dladdr1(reinterpret_cast<void*>(&OwnFolder), &info, reinterpret_cast<void**>(&module),
-                RTLD_DL_LINKMAP) == 0 ||
-        module == nullptr || module->l_name[0] == '\0') {
-        return CodePage::AnsiToUtf8(ModulePath::ExeFolder());
-    }
-    return SysUtils::ExtractFilePath(module->l_name);
-}
-
 void* Handle() {
     if (!Library.Handle) {
-        const std::string path = OwnFolder() + TranslatorLibrary::FileName;
+        // Beside the add-in library, or beside a test program linked with it.
+        const std::string path =
+            ModuleFolder::Of(reinterpret_cast<const void*>(&Handle)) + TranslatorLibrary::FileName;
         Library.Handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!Library.Handle) {
             throw Exception(CodePage::Utf8ToAnsi(

@@ -1,12 +1,14 @@
 #pragma once
 // Apertium's APY server (Debian package apertium-apy) with the installed
-// language pairs, started by a test on a free loopback port, listening on
-// 127.0.0.1 only (scripts/apertium-apy-loopback), and stopped with the
-// object. It tells when it serves through the systemd notification protocol:
-// the test waits for that message, not for a time.
+// language pairs, started by a test as the translator starts its own
+// (TApyEngine, with the launcher of the source tree): on a free port of
+// 127.0.0.1 only, stopped with the object. The constructor returns once APY
+// has said that it serves, not after a time.
 
-#include <sys/types.h>
+#include <memory>
 #include <string>
+
+class TApyEngine;
 
 class ApertiumServer {
 public:
@@ -23,8 +25,5 @@ public:
     std::string Address() const;
 
 private:
-    void Stop();
-
-    int FPort;
-    pid_t FProcess;
+    std::unique_ptr<TApyEngine> FEngine;
 };

@@ -6,6 +6,7 @@
 #include "support/LoopbackPort.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
+#include "support/TempHive.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,8 @@ protected:
 
     // Loopback never goes through a proxy of the machine running the tests.
     ScopedEnv NoProxy{"no_proxy", "127.0.0.1"};
+    // No choice of the user's reaches the monitor.
+    TempHive Hive;
     std::vector<StatusEvent> Events;
     std::unique_ptr<TLsCheckInternetConnect> Monitor;
 };

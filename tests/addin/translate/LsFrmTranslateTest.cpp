@@ -12,6 +12,7 @@
 #include "support/MessageBoxRecorder.h"
 #include "support/ProbeServer.h"
 #include "support/ScopedEnv.h"
+#include "support/TempHive.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ protected:
 
     // Loopback never goes through a proxy of the machine running the tests.
     ScopedEnv NoProxy{"no_proxy", "127.0.0.1"};
+    // No choice of the user's reaches the windows.
+    TempHive Hive;
     std::unique_ptr<ProbeServer> Server = std::make_unique<ProbeServer>();
     std::vector<QPointer<TFormTranslate>> Windows;
 };

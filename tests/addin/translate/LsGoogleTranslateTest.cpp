@@ -1,20 +1,20 @@
 #include "addin/translate/LsGoogleTranslate.h"
 
+#include "ProcessTable.h"
 #include "addin/translate/UrlText.h"
 #include "platform/winapi/CodePage.h"
 #include "support/ApertiumServer.h"
 #include "support/LoopbackPort.h"
 #include "support/LoopbackServer.h"
 #include "support/ScopedEnv.h"
+#include "support/TempHive.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -57,9 +57,10 @@ std::vector<std::string> Targets(const LoopbackServer& server) {
 }
 
 // Each test's client talks to its own loopback server with the web
-// service's paths.
+// service's paths; the registry is an empty one of its own.
 class LsGoogleTranslateTest : public testing::Test {
 protected:
+    TempHive Hive;
     LoopbackServer Server;
     ScopedEnv Address{"LS_SERVICE_ADDRESS", Server.Address().c_str()};
     ScopedEnv Api{"LS_SERVICE_API", nullptr};
@@ -411,37 +412,6 @@ TEST_F(LsGoogleTranslateTest, TheWebServiceWithoutAnAnswerStaysUnknown) {
     EXPECT_EQ(client.DetectLanguage("El perro duerme en la casa de su abuela."), UnknownLanguage);
 }
 
-// The local addresses of the sockets listening on a TCP port, from the
-// kernel's tables: dotted IPv4, or "tcp6 " and the hexadecimal IPv6 address.
-std::vector<std::string> ListeningAddresses(int port) {
-    std::vector<std::string> addresses;
-    for (const bool v6 : {false, true}) {
-        std::ifstream table(v6 ? "/proc/net/tcp6" : "/proc/net/tcp");
-        std::string line;
-        std::getline(table, line);
-        while (std::getline(table, line)) {
-            std::istringstream fields(line);
-            std::string slot, local, remote, state;
-            fields >> slot >> local >> remote >> state;
-            const std::size_t colon = local.find(':');
-            constexpr const char* Listening = "0A";
-            if (state != Listening || std::stoi(local.substr(colon + 1), nullptr, 16) != port) {
-                continue;
-            }
-            const std::string hex = local.substr(0, colon);
-            if (v6) {
-                addresses.push_back("tcp6 " + hex);
-                continue;
-            }
-            const unsigned long address = std::stoul(hex, nullptr, 16);
-            addresses.push_back(
-                std::to_string(address & 0xFF) + "." + std::to_string(address >> 8 & 0xFF) + "." +
-                std::to_string(address >> 16 & 0xFF) + "." + std::to_string(address >> 24 & 0xFF));
-        }
-    }
-    return addresses;
-}
-
 class LsGoogleTranslateApertiumTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -452,6 +422,7 @@ protected:
         Address.emplace("LS_SERVICE_ADDRESS", Server->Address().c_str());
     }
 
+    TempHive Hive;
     std::unique_ptr<ApertiumServer> Server;
     std::optional<ScopedEnv> Address;
     ScopedEnv Api{"LS_SERVICE_API", "apertium"};
@@ -505,8 +476,13 @@ TEST_F(LsGoogleTranslateApertiumTest, IdentifiesOfflineWithCld2) {
 
 // Every socket listening on the engine's port is bound to 127.0.0.1.
 TEST_F(LsGoogleTranslateApertiumTest, ListensOnLoopbackOnly) {
-    const std::string port = Server->Address().substr(Server->Address().rfind(':') + 1);
-    const std::vector<std::string> addresses = ListeningAddresses(std::stoi(port));
+    const int port = std::stoi(Server->Address().substr(Server->Address().rfind(':') + 1));
+    std::vector<std::string> addresses;
+    for (const ProcessTable::TListener& listener : ProcessTable::Listeners()) {
+        if (listener.Port == port) {
+            addresses.push_back(listener.Address);
+        }
+    }
     EXPECT_THAT(addresses, testing::Not(testing::IsEmpty()));
     EXPECT_THAT(addresses, testing::Each(std::string("127.0.0.1")));
 }
