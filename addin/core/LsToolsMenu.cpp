@@ -206,11 +206,13 @@ void TLsToolMenu::ShowEncryptTool(TObject*) {
     (new TLsFrmEncrypt())->show();
 }
 
+// The window opens on the file as it is now, in its stored view, and
+// opening never writes the file.
 void TLsToolMenu::ShowOutToolsManager(TObject*) {
+    FTools->Refresh();
     TFrmOutTools window(*FTools);
     window.ToolEditor = FEditor.get();
     window.FindMenuKeyOwner = [this](TShortCut key) { return MenuKeyOwner(key); };
-    (FTools->LargeIcons() ? window.N6 : window.N5)->Click();
     window.LoadToolList();
     Forms::ShowModal(window);
 }

@@ -1,9 +1,18 @@
 #include "addin/outtools/ExternalTool.h"
 
+#include "platform/rtl/AnsiText.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/xml/NativeXml.h"
 
 TShortCut TExternalTool::Key() const {
     return Menus::TextToShortCut(ShortCut);
+}
+
+bool TExternalTool::SameCommand(const TExternalTool& other) const {
+    const auto comparable = [](const std::string& path) {
+        return AnsiText::LowerAscii(SysUtils::Trim(path));
+    };
+    return Parameters == other.Parameters && comparable(Path) == comparable(other.Path);
 }
 
 namespace {

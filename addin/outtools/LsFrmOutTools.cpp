@@ -11,15 +11,62 @@
 #include "platform/vcl/ShortCut.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/MessageBox.h"
 #include "platform/winapi/ShellApi.h"
 #include "platform/winapi/ShellIcons.h"
 
+#include <QEvent>
+#include <QGridLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolTip>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
+// Sub-items after the caption.
 constexpr int kShortCutColumn = 1;
 constexpr int kParametersColumn = 2;
+constexpr int kWorkDirColumn = 3;
+
+// The designed three columns and the two added later share the designed
+// width, with room for the vertical scroll bar: nothing scrolls sideways.
+// The hotkey column takes the longest hotkey text whole; the others show
+// the rest of a long text in the tooltip and the details.
+constexpr struct {
+    const char* Caption;
+    int Width;
+} kColumns[] = {
+    {"名称", 120}, {"路径位置", 220}, {"快捷方式", 120}, {"参数", 150}, {"起始目录", 120},
+};
+
+// Text lines each field of the details shows before it scrolls.
+constexpr int kDetailLines = 2;
+constexpr int kDetailMargin = 2;
+
+// Read-only, wrapped anywhere, so a path without blanks shows whole.
+QPlainTextEdit* NewDetailMemo(QWidget* parent, const char* name) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setReadOnly(true);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->document()->setDocumentMargin(kDetailMargin);
+    // A line's box is a pixel taller than the font's line spacing.
+    memo->setFixedHeight(kDetailLines * (memo->fontMetrics().lineSpacing() + 1) +
+                         2 * (memo->frameWidth() + kDetailMargin));
+    return memo;
+}
+
+QLabel* NewDetailLabel(QWidget* parent, const char* name, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(FromAnsi(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setBuddy(buddy);
+    return label;
+}
 
 }  // namespace
 
@@ -62,15 +109,21 @@ void TFrmOutTools::CreateControls() {
 
     ListView1 = new TListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->AddColumn("名称", 150);
-    ListView1->AddColumn("路径位置", 500);
-    ListView1->AddColumn("快捷方式", 100);
-    ListView1->AddColumn("参数", 200);
+    for (const auto& column : kColumns) {
+        ListView1->AddColumn(column.Caption, column.Width);
+    }
+    // Both ends of a long path say more than its start alone.
+    ListView1->ReportView()->setTextElideMode(Qt::ElideMiddle);
+    ListView1->ReportView()->viewport()->installEventFilter(this);
     ListView1->SetLargeImages(&ImgListLarge);
     ListView1->SetSmallImages(&ImageListSmall);
     ListView1->SetPopupMenu(PopupMenu1.get());
     ListView1->SetOnContextPopup([this](TObject*) { ListView1ContextPopup(); });
     ListView1->SetOnDblClick([this](TObject*) { ListView1DblClick(); });
+    // Both views share one selection.
+    connect(ListView1->ReportView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            Guard([this] { ShowSelectedDetails(); }));
+    CreateDetails();
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -83,6 +136,7 @@ void TFrmOutTools::CreateControls() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ListView1, 1);
+    layout->addWidget(PanelDetails);
     layout->addWidget(StatusBar1);
 
     N1 = AddPopupEntry("N1", "添加", &TFrmOutTools::N1Click);
@@ -94,6 +148,24 @@ void TFrmOutTools::CreateControls() {
     N7 = AddPopupEntry("N7", "查看文件位置", &TFrmOutTools::N7Click);
     N5->SetChecked(true);
     N6->SetChecked(false);
+}
+
+// Under the list, inside the designed height: the list gives up the room.
+void TFrmOutTools::CreateDetails() {
+    PanelDetails = new QWidget(this);
+    PanelDetails->setObjectName(QStringLiteral("PanelDetails"));
+    MemoParameters = NewDetailMemo(PanelDetails, "MemoParameters");
+    MemoWorkDir = NewDetailMemo(PanelDetails, "MemoWorkDir");
+    LabelParameters = NewDetailLabel(PanelDetails, "LabelParameters", "参数", MemoParameters);
+    LabelWorkDir = NewDetailLabel(PanelDetails, "LabelWorkDir", "起始目录", MemoWorkDir);
+    auto* grid = new QGridLayout(PanelDetails);
+    grid->setContentsMargins(4, 3, 4, 3);
+    grid->setSpacing(3);
+    grid->addWidget(LabelParameters, 0, 0);
+    grid->addWidget(MemoParameters, 0, 1);
+    grid->addWidget(LabelWorkDir, 1, 0);
+    grid->addWidget(MemoWorkDir, 1, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 int TFrmOutTools::AddToolIcon(const std::string& path) {
@@ -114,20 +186,80 @@ void TFrmOutTools::AddRow(const TExternalTool& tool) {
     row->AddSubItem(tool.Path);
     row->AddSubItem(tool.ShortCut);
     row->AddSubItem(tool.Parameters);
+    row->AddSubItem(tool.WorkDir);
 }
 
 // Rows are the tools in file order, one for one.
-int TFrmOutTools::SelectedTool() const {
+const TExternalTool* TFrmOutTools::ToolOfRow(int row) const {
+    const std::vector<TExternalTool>& tools = FTools.Tools();
+    return row >= 0 && row < static_cast<int>(tools.size()) ? &tools[row] : nullptr;
+}
+
+int TFrmOutTools::SelectedTool() {
     const TListItem* row = ListView1->Selected();
-    return row ? row->Index() : -1;
+    if (!row) {
+        return -1;
+    }
+    if (!ToolOfRow(row->Index())) {
+        MessageBoxA(this, "所选的外壳工具已不存在", "消息", MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    return row->Index();
 }
 
 void TFrmOutTools::LoadToolList() {
     ListView1->BeginUpdate();
+    while (ListView1->Count() > 0) {
+        ListView1->Delete(ListView1->Items(ListView1->Count() - 1));
+    }
+    ImgListLarge = TImageList();
+    ImageListSmall = TImageList();
     for (const TExternalTool& tool : FTools.Tools()) {
         AddRow(tool);
     }
     ListView1->EndUpdate();
+    ShowViewStyle();
+    ShowSelectedDetails();
+}
+
+void TFrmOutTools::ShowViewStyle() {
+    const bool large = FTools.LargeIcons();
+    ListView1->SetViewStyle(large ? TViewStyle::vsIcon : TViewStyle::vsReport);
+    N6->SetChecked(large);
+    N5->SetChecked(!large);
+}
+
+void TFrmOutTools::ShowSelectedDetails() {
+    const TListItem* row = ListView1->Selected();
+    const TExternalTool* tool = row ? ToolOfRow(row->Index()) : nullptr;
+    MemoParameters->setPlainText(tool ? FromAnsi(tool->Parameters) : QString());
+    MemoWorkDir->setPlainText(tool ? FromAnsi(tool->WorkDir) : QString());
+}
+
+bool TFrmOutTools::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* table = ListView1->ReportView()->viewport();
+    if (watched != table || event->type() != QEvent::ToolTip) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const TExternalTool* tool = ToolOfRow(ListView1->ReportView()->indexAt(help->pos()).row());
+    std::string tip;
+    if (tool) {
+        for (const auto& [caption, text] :
+             {std::pair{"路径位置：", &tool->Path}, std::pair{"参数：", &tool->Parameters},
+              std::pair{"起始目录：", &tool->WorkDir}}) {
+            if (!text->empty()) {
+                tip += (tip.empty() ? "" : "\n") + std::string(caption) + *text;
+            }
+        }
+    }
+    if (tip.empty()) {
+        QToolTip::hideText();
+    } else {
+        // Rich text, so a long line wraps instead of leaving the screen.
+        QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(FromAnsi(tip)), table);
+    }
+    return true;
 }
 
 void TFrmOutTools::ListView1ContextPopup() {
@@ -181,16 +313,12 @@ void TFrmOutTools::OpenToolFolder() {
 // The view follows the stored style only once it is saved.
 void TFrmOutTools::ShowDetails() {
     FTools.Apply(TToolChange::ViewStyle(false));
-    ListView1->SetViewStyle(TViewStyle::vsReport);
-    N5->SetChecked(true);
-    N6->SetChecked(false);
+    ShowViewStyle();
 }
 
 void TFrmOutTools::ShowLargeIcons() {
     FTools.Apply(TToolChange::ViewStyle(true));
-    ListView1->SetViewStyle(TViewStyle::vsIcon);
-    N6->SetChecked(true);
-    N5->SetChecked(false);
+    ShowViewStyle();
 }
 
 std::string TFrmOutTools::KeyOwner(TShortCut key, int self) const {
@@ -218,19 +346,16 @@ void TFrmOutTools::AddTool() {
 }
 
 void TFrmOutTools::DeleteTool() {
-    TListItem* row = ListView1->Selected();
-    if (!row) {
-        return;
+    if (const int index = SelectedTool(); index >= 0) {
+        FTools.Apply(TToolChange::Delete(index));
     }
-    FTools.Apply(TToolChange::Delete(row->Index()));
 }
 
 void TFrmOutTools::ModifyTool() {
-    TListItem* row = ListView1->Selected();
-    if (!row) {
+    const int index = SelectedTool();
+    if (index < 0) {
         return;
     }
-    const int index = row->Index();
     TFrmModifyOutTools dialog(this);
     dialog.BeginModify(FTools.Tools()[index]);
     dialog.FindKeyOwner = [this, index](TShortCut key) { return KeyOwner(key, index); };
@@ -251,18 +376,17 @@ void TFrmOutTools::ToolsChanged(const TToolChange& change) {
             row->SetCaption(tool.Name);
             row->SetSubItem(kShortCutColumn, tool.ShortCut);
             row->SetSubItem(kParametersColumn, tool.Parameters);
+            row->SetSubItem(kWorkDirColumn, tool.WorkDir);
             break;
         }
         case TToolChange::TKind::Delete:
             ListView1->Delete(ListView1->Items(change.Index));
             break;
         case TToolChange::TKind::Reload:
-            while (ListView1->Count() > 0) {
-                ListView1->Delete(ListView1->Items(ListView1->Count() - 1));
-            }
             LoadToolList();
-            break;
+            return;
         case TToolChange::TKind::ViewStyle:
-            break;
+            return;
     }
+    ShowSelectedDetails();
 }

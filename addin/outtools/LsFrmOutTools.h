@@ -3,7 +3,8 @@
 // with their icons and lets the user add, modify, delete and start them,
 // open a tool's folder and switch between a detail table and an icon view.
 // Every change goes to the tools configuration, which saves it and tells the
-// menu; the list follows once the change is saved.
+// menu; the list follows once the change is saved. Below the list, not in
+// the original design, the selected tool's whole parameters and folder.
 
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/ShortCut.h"
@@ -13,7 +14,8 @@
 #include <memory>
 #include <string>
 
-class TListItem;
+class QLabel;
+class QPlainTextEdit;
 class TListView;
 class TMenuItem;
 class TPopupMenu;
@@ -33,6 +35,11 @@ public:
     ~TFrmOutTools() override;
 
     TListView* ListView1;
+    QWidget* PanelDetails;
+    QLabel* LabelParameters;
+    QPlainTextEdit* MemoParameters;
+    QLabel* LabelWorkDir;
+    QPlainTextEdit* MemoWorkDir;
     TStatusBar* StatusBar1;
     std::unique_ptr<TPopupMenu> PopupMenu1;
     TMenuItem* N1;
@@ -51,6 +58,8 @@ public:
     // What the tools' macros read; null: no file is open. Not owned.
     TToolEditor* ToolEditor = nullptr;
 
+    // Fills the rows and the image lists from the configuration, replacing
+    // what they showed, and shows the stored view style.
     void LoadToolList();
 
     void ListView1ContextPopup();
@@ -70,15 +79,25 @@ public:
     void OpenToolFolder();
     void StartTool();
 
+protected:
+    // A row's tooltip in the detail table: its tool's path, parameters and folder.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateControls();
+    void CreateDetails();
     TMenuItem* AddPopupEntry(const char* name, const char* caption,
                              void (TFrmOutTools::*handler)());
     // Appends the file's first icon to both image lists; -1 when it has none.
     int AddToolIcon(const std::string& path);
     void AddRow(const TExternalTool& tool);
-    // The selected row's tool in file order; -1 without a selection.
-    int SelectedTool() const;
+    // The tool a row shows; null when the list has no tool there.
+    const TExternalTool* ToolOfRow(int row) const;
+    // The selected row's tool in file order; -1 without a selection, and
+    // also, once said so, for a row that has no tool any more.
+    int SelectedTool();
+    void ShowViewStyle();
+    void ShowSelectedDetails();
     // Who else answers to the key, another tool or a host menu entry, as
     // the edit dialog's warning names it; empty for nobody.
     std::string KeyOwner(TShortCut key, int self) const;

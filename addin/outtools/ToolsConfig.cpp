@@ -6,6 +6,7 @@
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/NativeXml.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -15,22 +16,28 @@ constexpr const char* kRootName = "OutToolsCfg";
 constexpr const char* kLargeIcons = "ListViewStyleLarge";
 
 // Where the tool at `index` of the list as it was stands in `now`: the same
-// place when the path there is still its own, else the first place with it.
+// place when the tool there is still that value, else the first place with
+// it; none when another writer removed or changed it.
 std::optional<int> PlaceNow(const std::vector<TExternalTool>& before, int index,
                             const std::vector<TExternalTool>& now) {
     if (index < 0 || index >= static_cast<int>(before.size())) {
         return index;
     }
-    const std::string& path = before[index].Path;
-    if (index < static_cast<int>(now.size()) && now[index].Path == path) {
+    const TExternalTool& tool = before[index];
+    if (index < static_cast<int>(now.size()) && now[index] == tool) {
         return index;
     }
-    for (int i = 0; i < static_cast<int>(now.size()); ++i) {
-        if (now[i].Path == path) {
-            return i;
-        }
+    const auto found = std::find(now.begin(), now.end(), tool);
+    if (found == now.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<int>(found - now.begin());
+}
+
+std::ptrdiff_t CountSameCommand(const std::vector<TExternalTool>& tools,
+                                const TExternalTool& tool) {
+    return std::count_if(tools.begin(), tools.end(),
+                         [&tool](const TExternalTool& other) { return other.SameCommand(tool); });
 }
 
 }  // namespace
@@ -82,8 +89,9 @@ void TToolsConfig::Apply(const TToolChange& requested) {
         lock.emplace(path);
     } catch (const EAtomicFileError&) {
     }
+    const std::vector<TExternalTool> before = FTools;
     TToolChange change = requested;
-    if (FileStamp::Of(path) != FStamp && !Merge(change)) {
+    if (Refresh() && !Merge(before, change)) {
         return;
     }
     if (change.Kind == TToolChange::TKind::ViewStyle && change.LargeIcons == FLargeIcons) {
@@ -106,10 +114,20 @@ void TToolsConfig::Apply(const TToolChange& requested) {
     Tell(change);
 }
 
-bool TToolsConfig::Merge(TToolChange& change) {
-    const std::vector<TExternalTool> before = FTools;
+bool TToolsConfig::Refresh() {
+    if (FileStamp::Of(CodePage::AnsiToUtf8(FFileName)) == FStamp) {
+        return false;
+    }
     ReadFile();
     Tell(TToolChange::Reload());
+    return true;
+}
+
+bool TToolsConfig::Merge(const std::vector<TExternalTool>& before, TToolChange& change) const {
+    if (change.Kind == TToolChange::TKind::Add) {
+        // Two hosts that add the same command at once leave it there once.
+        return CountSameCommand(FTools, change.Tool) <= CountSameCommand(before, change.Tool);
+    }
     if (change.Kind != TToolChange::TKind::Modify && change.Kind != TToolChange::TKind::Delete) {
         return true;
     }

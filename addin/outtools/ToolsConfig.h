@@ -39,12 +39,18 @@ public:
     // The document as it would be saved.
     std::string Text() const;
 
+    // Reads the file again when another program changed it since it was
+    // read, and the listeners hear Reload; false when it had not changed.
+    // Raises when the file does not load, and nothing changes.
+    bool Refresh();
+
     // Saves the document with the change and then follows it; a view style
     // that is already the stored one saves nothing. When another program
-    // changed the file since it was read, the listeners first hear Reload and
-    // the change goes to its tool (found by its path) in the file as it is;
-    // deleting a tool that is gone saves nothing. Raises when the save
-    // fails, and nothing changes.
+    // changed the file since it was read, the list is refreshed first and the
+    // change goes to its tool, found by its whole value, in the file as it
+    // is: deleting a tool that is gone or changed saves nothing, modifying
+    // one raises, and adding a command another program added meanwhile saves
+    // nothing. Raises when the save fails, and nothing changes.
     void Apply(const TToolChange& change);
 
     // Each listener hears each saved change once the list follows it; the
@@ -54,9 +60,9 @@ public:
 
 private:
     void ReadFile();
-    // Reads what another writer left and finds the change's tool in it;
-    // false when nothing is left to change.
-    bool Merge(TToolChange& change);
+    // Finds the change's tool, as `before` had it, in the list another
+    // writer left; false when nothing is left to change.
+    bool Merge(const std::vector<TExternalTool>& before, TToolChange& change) const;
     void Follow(const TToolChange& change);
     void Tell(const TToolChange& change) const;
 

@@ -6,6 +6,7 @@
 #include "platform/vcl/ListView.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
+#include "platform/xml/XmlText.h"
 #include "support/FileSizeLimit.h"
 #include "support/ToolProbe.h"
 
@@ -13,15 +14,28 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeView>
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <tuple>
+
+// Failures name a tool by its texts.
+void PrintTo(const TExternalTool& tool, std::ostream* out) {
+    *out << "{" << tool.Name << ", " << tool.Path << ", " << tool.ShortCut << ", "
+         << tool.Parameters << ", " << tool.WorkDir << "}";
+}
 
 namespace {
 
@@ -32,6 +46,37 @@ using Dialog = TFrmModifyOutTools;
 std::string Tool(const std::string& name, const std::string& path, const std::string& key) {
     return "<OutTools ToolName=\"" + name + "\" ToolPath=\"" + path + "\" ShortCut=\"" + key +
            "\"/>";
+}
+
+// The element of a tool with parameters and folder.
+std::string Element(const TExternalTool& tool) {
+    std::string element = "<OutTools";
+    for (const auto& [name, value] :
+         {std::pair{"ToolName", &tool.Name}, std::pair{"ToolPath", &tool.Path},
+          std::pair{"ShortCut", &tool.ShortCut}, std::pair{"Parameters", &tool.Parameters},
+          std::pair{"WorkDir", &tool.WorkDir}}) {
+        element += std::string(" ") + name + "=\"";
+        XmlText::AppendEscaped(element, *value);
+        element += "\"";
+    }
+    return element + "/>";
+}
+
+// The longest hotkey, parameters that take two lines of the details, and a
+// long folder.
+const TExternalTool kLongTool{
+    "fpc", "/usr/lib/fpc/3.2.2/ppcx64", "Shift+Ctrl+Alt+F12",
+    "-Mdelphi -Fu/usr/lib/fpc/3.2.2/units/x86_64-linux/rtl -Fu/home/user/projects/sdk/units "
+    "-FE$PATH($EDNAME)bin -dDEBUG -gl \"$EDNAME\"",
+    "/home/user/projects/a-rather-long-folder-name/with/many/levels/of/folders/below/it/src"};
+
+// The texts a row shows for each tool.
+std::vector<Texts> RowsOf(const std::vector<TExternalTool>& tools) {
+    std::vector<Texts> rows;
+    for (const TExternalTool& tool : tools) {
+        rows.push_back({tool.Name, tool.Path, tool.ShortCut, tool.Parameters, tool.WorkDir});
+    }
+    return rows;
 }
 
 // Opens the manager from the add-in's menu and drives it, and the edit
@@ -132,6 +177,17 @@ protected:
         texts.insert(texts.end(), item.SubItems().begin(), item.SubItems().end());
         return texts;
     }
+    static std::vector<Texts> Rows(Manager& manager) {
+        std::vector<Texts> rows;
+        for (int row = 0; row < manager.ListView1->Count(); ++row) {
+            rows.push_back(Row(manager, row));
+        }
+        return rows;
+    }
+    static void DoubleClickRow(Manager& manager, int row) {
+        ClickRow(manager, row);
+        QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, row));
+    }
 
     // Picks `file` with the file dialog, types a name (empty keeps the
     // file's) and presses `key` in the hotkey field, then 确定 with the mouse.
@@ -192,11 +248,10 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_EQ(manager.ListView1->ViewStyle(), TViewStyle::vsReport);
         QTreeView* table = manager.ListView1->ReportView();
         const QStringList headers{FromAnsi("名称"), FromAnsi("路径位置"), FromAnsi("快捷方式"),
-                                  FromAnsi("参数")};
-        const int widths[] = {150, 500, 100, 200};
-        for (int column = 0; column < 4; ++column) {
+                                  FromAnsi("参数"), FromAnsi("起始目录")};
+        ASSERT_EQ(table->model()->columnCount(), headers.size());
+        for (int column = 0; column < headers.size(); ++column) {
             EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal), headers[column]);
-            EXPECT_EQ(table->columnWidth(column), widths[column]);
         }
         EXPECT_EQ(manager.StatusBar1->height(), 19);
         ASSERT_EQ(manager.StatusBar1->PanelCount(), 3);
@@ -206,9 +261,9 @@ TEST_F(ManagerTest, OpensAsDesignedWithTheToolsInFileOrder) {
         EXPECT_FALSE(manager.N6->Checked());
 
         ASSERT_EQ(manager.ListView1->Count(), 3);
-        EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T", ""}));
-        EXPECT_EQ(Row(manager, 1), Texts({"B", "", "", "-n \"$EDNAME\""}));
-        EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", "", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"记事本", "/bin/sh", "Ctrl+T", "", ""}));
+        EXPECT_EQ(Row(manager, 1), Texts({"B", "", "", "-n \"$EDNAME\"", ""}));
+        EXPECT_EQ(Row(manager, 2), Texts({"C&D", "/no/such/file", "", "", ""}));
         // A file that is not there has no icon; the others keep their own.
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
         EXPECT_EQ(manager.ListView1->Items(2)->ImageIndex(), -1);
@@ -243,7 +298,7 @@ TEST_F(ManagerTest, AddingTheFirstToolMakesTheSubmenuSavesAndBindsItsKey) {
     WithManager([&](Manager& manager) {
         Choose(manager, -1, manager.N1);
         ASSERT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0), Texts({"Probe", probe.Path(), "Ctrl+Alt+N", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"Probe", probe.Path(), "Ctrl+Alt+N", "", ""}));
         EXPECT_GE(manager.ListView1->Items(0)->ImageIndex(), 0);
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("Probe", probe.Path(), "Ctrl+Alt+N")));
@@ -270,7 +325,7 @@ TEST_F(ManagerTest, ModifyingChangesElementFileRowMenuEntryAndKey) {
     });
     WithManager([&](Manager& manager) {
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0), Texts({"New", probe.Path(), "Shift+F6", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"New", probe.Path(), "Shift+F6", "", ""}));
     });
     EXPECT_EQ(ReadConfig(), Config(Tool("New", probe.Path(), "Shift+F6")));
     EXPECT_EQ(ToolEntries(), Texts({"New\tShift+F6"}));
@@ -316,7 +371,7 @@ TEST_F(ManagerTest, CancelChangesNothingAnywhere) {
         Choose(manager, 0, manager.N3);
         Choose(manager, -1, manager.N1);
         EXPECT_EQ(manager.ListView1->Count(), 1);
-        EXPECT_EQ(Row(manager, 0), Texts({"A", "/bin/sh", "Ctrl+T", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"A", "/bin/sh", "Ctrl+T", "", ""}));
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(AddinMenuLines(), menu);
@@ -525,7 +580,7 @@ TEST_F(ManagerTest, ParametersAndFolderReachTheRowAndEveryStart) {
     const std::string expected = std::filesystem::canonical(folder).string() + "\na\nb c\n$";
     WithManager([&](Manager& manager) {
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0), Texts({"P", probe.Path(), "", "a \"b c\" $$"}));
+        EXPECT_EQ(Row(manager, 0), Texts({"P", probe.Path(), "", "a \"b c\" $$", folderAnsi}));
         ClickRow(manager, 0);
         QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, 0));
         EXPECT_EQ(probe.WaitForRun(), expected);
@@ -550,7 +605,7 @@ TEST_F(ManagerTest, FailedSaveIsReportedAndLeavesTheFileAsItWas) {
         // A full disk, also for root: the file cannot grow past a few bytes.
         const FileSizeLimit full(16);
         Choose(manager, 0, manager.N3);
-        EXPECT_EQ(Row(manager, 0), Texts({"A", probe.Path(), "Ctrl+T", ""}));
+        EXPECT_EQ(Row(manager, 0), Texts({"A", probe.Path(), "Ctrl+T", "", ""}));
     });
     EXPECT_EQ(ReadConfig(), config);
     EXPECT_EQ(ToolEntries(), Texts({"A\tCtrl+T"}));
@@ -571,16 +626,19 @@ TEST_F(ManagerTest, ToolKeysComeBeforeTheHostMenusKeys) {
     EXPECT_EQ(Window.menuBar()->activeAction(), nullptr);
 }
 
-// Both views of a few tools, one of them gone, for a person to look at.
+// Both views of a few tools, one of them gone, with the details of one with
+// long parameters and folder, for a person to look at.
 TEST_F(ManagerTest, ScreenshotsOfBothViews) {
     WriteConfig(Config(Tool("alpha", "/bin/sh", "Ctrl+T") +
                        Tool("伽马射线暴", "/no/such/tool", "") +
                        Tool("a tool with a name of forty characters", "/usr/bin/env", "F5") +
                        "<OutTools ToolName=\"grep\" ToolPath=\"/usr/bin/grep\" "
-                       "Parameters=\"-n $CURTOKEN &quot;$EDNAME&quot;\"/>"));
+                       "Parameters=\"-n $CURTOKEN &quot;$EDNAME&quot;\"/>" +
+                       Element(kLongTool)));
     ASSERT_TRUE(Start());
     const std::string build = BuildProfile::kIdeVersion == IdeVersion::D2007 ? "2007" : "7";
     WithManager([&](Manager& manager) {
+        ClickRow(manager, 4);
         QApplication::processEvents();
         EXPECT_TRUE(manager.grab().save(QString::fromStdString("LsFrmOutTools_" + build + ".png")));
         Choose(manager, -1, manager.N6);
@@ -589,5 +647,306 @@ TEST_F(ManagerTest, ScreenshotsOfBothViews) {
             manager.grab().save(QString::fromStdString("LsFrmOutTools_icons_" + build + ".png")));
     });
 }
+
+// With more rows than the list shows, at the designed size: every column
+// ends inside the table beside the vertical scroll bar, no caption is cut,
+// and the details under the list show the selected tool's whole parameters
+// and folder without overlapping the list or the status bar.
+TEST_F(ManagerTest, ColumnsAndDetailsFitTheDesignedSize) {
+    const TExternalTool& tool = kLongTool;
+    std::string tools;
+    for (int i = 0; i < 40; ++i) {
+        tools += Element(tool);
+    }
+    WriteConfig(Config(tools));
+    ASSERT_TRUE(Start());
+    WithManager([&](Manager& manager) {
+        QApplication::processEvents();
+        EXPECT_EQ(manager.size(), QSize(754, 405));
+        QTreeView* table = manager.ListView1->ReportView();
+        const QHeaderView* header = table->header();
+        EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        const int last = header->count() - 1;
+        EXPECT_LE(header->sectionPosition(last) + header->sectionSize(last),
+                  table->viewport()->width());
+        for (int column = 0; column <= last; ++column) {
+            EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+        }
+        // The longest hotkey text shows whole.
+        EXPECT_GE(table->columnWidth(2), View(manager)->sizeHintForColumn(2));
+
+        const QRect list = manager.ListView1->geometry();
+        const QRect details = manager.PanelDetails->geometry();
+        const QRect status = manager.StatusBar1->geometry();
+        EXPECT_TRUE(manager.rect().contains(list.united(details).united(status)));
+        EXPECT_LT(list.bottom(), details.top());
+        EXPECT_LT(details.bottom(), status.top());
+        for (const QLabel* label : {manager.LabelParameters, manager.LabelWorkDir}) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        }
+
+        // Before a row is chosen the details are empty.
+        EXPECT_TRUE(manager.MemoParameters->toPlainText().isEmpty());
+        EXPECT_TRUE(manager.MemoWorkDir->toPlainText().isEmpty());
+        ClickRow(manager, 0);
+        QApplication::processEvents();
+        for (const auto& [memo, text] : {std::pair{manager.MemoParameters, tool.Parameters},
+                                         std::pair{manager.MemoWorkDir, tool.WorkDir}}) {
+            EXPECT_EQ(ToAnsi(memo->toPlainText()), text);
+            EXPECT_TRUE(memo->isReadOnly());
+            EXPECT_EQ(memo->verticalScrollBar()->maximum(), 0) << text;
+        }
+    });
+}
+
+// Qt shows a tooltip once the mouse has rested for the style's delay; here
+// the delay is none, so moving the mouse onto a row shows its tooltip at
+// the next turn of the event loop.
+class NoToolTipDelay : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay || hint == SH_ToolTip_FallAsleepDelay) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The text of each tooltip as it shows; the offscreen platform hides a
+// tooltip again at once, as it activates every window it shows.
+class ToolTipSpy : public QObject {
+public:
+    ToolTipSpy() { qApp->installEventFilter(this); }
+    ~ToolTipSpy() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> Shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QLatin1String("qtooltip_label")) {
+            QTextDocument shown;
+            shown.setHtml(static_cast<QLabel*>(watched)->text());
+            Shown.push_back(ToAnsi(shown.toPlainText()));
+        }
+        return false;
+    }
+};
+
+TEST_F(ManagerTest, ARowsTooltipShowsItsWholePathParametersAndFolder) {
+    const TExternalTool grep{"grep", "/usr/bin/grep", "", "-n \"$EDNAME\"  $CURTOKEN",
+                             "$PATH($EDNAME)"};
+    WriteConfig(Config(Tool("sh", "/bin/sh", "F5") + Element(grep)));
+    ASSERT_TRUE(Start());
+    WithManager([&](Manager& manager) {
+        QWidget* table = View(manager)->viewport();
+        NoToolTipDelay style;
+        table->setStyle(&style);
+        ToolTipSpy tips;
+        const std::vector<std::string> expected = {
+            "路径位置：/bin/sh",
+            "路径位置：" + grep.Path + "\n参数：" + grep.Parameters + "\n起始目录：" + grep.WorkDir,
+        };
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            QApplication::setActiveWindow(&manager);
+            QTest::mouseMove(manager.windowHandle(),
+                             table->mapTo(&manager, RowPoint(manager, static_cast<int>(row))));
+            for (int turn = 0; turn < 10 && tips.Shown.size() <= row; ++turn) {
+                QApplication::processEvents();
+            }
+        }
+        EXPECT_EQ(tips.Shown, expected);
+        table->setStyle(nullptr);
+    });
+}
+
+// Only a read of the file behind the window's back can leave it a row with
+// no tool; using that row says so and does nothing else.
+TEST_F(ManagerTest, ARowWithoutAToolAnyMoreOnlySaysSo) {
+    ToolProbe probe;
+    WriteConfig(Config(Tool("A", probe.Path(), "") + Tool("B", probe.Path(), "")));
+    ASSERT_TRUE(Start());
+    WithManager([&](Manager& manager) {
+        WriteConfig(Config(Tool("A", probe.Path(), "")));
+        ToolMenu->Tools().Load();
+        const std::string config = ReadConfig();
+        DoubleClickRow(manager, 1);
+        for (TMenuItem* entry : {manager.N2, manager.N3, manager.N7}) {
+            Choose(manager, 1, entry);
+        }
+        ASSERT_EQ(Recorder.Boxes.size(), 4u);
+        for (const RecordedBox& box : Recorder.Boxes) {
+            EXPECT_EQ(box.Text, "所选的外壳工具已不存在");
+            EXPECT_EQ(box.Caption, "消息");
+            EXPECT_EQ(box.Type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+        }
+        EXPECT_EQ(probe.WaitForRun(std::chrono::milliseconds(0)), "");
+        EXPECT_EQ(ReadConfig(), config);
+        EXPECT_TRUE(Recorder.Errors.empty());
+    });
+}
+
+class DiskChangeTest;
+
+struct DiskChangeCase {
+    const char* Name;
+    std::function<void(DiskChangeTest&)> Change;
+    // The tools in the file after the change, by letter (DiskChangeTest::Named).
+    const char* After;
+};
+
+void PrintTo(const DiskChangeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+// Tools A and B on one program, told apart by their parameters, in a file
+// that changes on disk before the manager opens or while it is open.
+class DiskChangeTest : public ManagerTest,
+                       public testing::WithParamInterface<std::tuple<DiskChangeCase, bool>> {
+public:
+    // A, B and C, and b: B with another key.
+    TExternalTool Named(char letter) const {
+        const std::string program = Probe.Path();
+        switch (letter) {
+            case 'A':
+                return {"A", program, "", "a"};
+            case 'B':
+                return {"B", program, "", "b"};
+            case 'b':
+                return {"B", program, "F6", "b"};
+            default:
+                return {"C", program, "", "c"};
+        }
+    }
+    std::vector<TExternalTool> List(const std::string& letters) const {
+        std::vector<TExternalTool> tools;
+        for (const char letter : letters) {
+            tools.push_back(Named(letter));
+        }
+        return tools;
+    }
+
+    // Another host's configuration of the file, loaded now.
+    void OtherHost(const TToolChange& change) const {
+        TToolsConfig other(ConfigFile);
+        other.Load();
+        other.Apply(change);
+    }
+    // A text editor writes the same tools in place, in a form of its own.
+    void RewriteInPlace() const {
+        WriteConfig("<?xml version=\"1.0\"?>\n<OutToolsCfg ListViewStyleLarge=\"False\">" +
+                    Element(Named('A')) + Element(Named('B')) + "</OutToolsCfg>");
+    }
+    void Touch() const {
+        const auto time = std::filesystem::last_write_time(ConfigFile);
+        std::filesystem::last_write_time(ConfigFile, time + std::chrono::seconds(2));
+    }
+
+protected:
+    std::vector<TExternalTool> ToolsInFile() const {
+        TToolsConfig reread(ConfigFile);
+        reread.Load();
+        return reread.Tools();
+    }
+
+    ToolProbe Probe;
+};
+
+enum class TRowAction { DoubleClick, Modify, Delete };
+
+TEST_P(DiskChangeTest, EachRowIsItsToolAndActsOnIt) {
+    const auto& [c, whileOpen] = GetParam();
+    const std::vector<TExternalTool> after = List(c.After);
+    // Open before the change, the window shows the tools it opened with
+    // until a change of its own reads the file again.
+    const std::vector<TExternalTool> shown = whileOpen ? List("AB") : after;
+    for (int row = 0; row < static_cast<int>(shown.size()); ++row) {
+        for (const TRowAction action :
+             {TRowAction::DoubleClick, TRowAction::Modify, TRowAction::Delete}) {
+            SCOPED_TRACE("row " + std::to_string(row) + ", action " +
+                         std::to_string(static_cast<int>(action)));
+            Recorder.Errors.clear();
+            WriteConfig(Config(Element(Named('A')) + Element(Named('B'))));
+            ASSERT_TRUE(Start());
+            // The host's menu bar follows the restarted add-in first; a popup
+            // opened meanwhile would close.
+            QApplication::processEvents();
+            if (!whileOpen) {
+                c.Change(*this);
+            }
+            if (action == TRowAction::Modify) {
+                ThenDialog([](Dialog& dialog) {
+                    return Fill(dialog, "", QStringLiteral("Renamed"), std::nullopt);
+                });
+            }
+            WithManager([&](Manager& manager) {
+                if (whileOpen) {
+                    c.Change(*this);
+                }
+                EXPECT_EQ(Rows(manager), RowsOf(shown));
+                switch (action) {
+                    case TRowAction::DoubleClick:
+                        DoubleClickRow(manager, row);
+                        EXPECT_EQ(Probe.WaitForRun(), "run 1:" + shown[row].Parameters);
+                        break;
+                    case TRowAction::Modify:
+                        Choose(manager, row, manager.N3);
+                        break;
+                    case TRowAction::Delete:
+                        Choose(manager, row, manager.N2);
+                        break;
+                }
+                EXPECT_EQ(Rows(manager), RowsOf(ToolMenu->Tools().Tools()));
+            });
+            // The row's tool wherever the file has it now; one changed or
+            // removed meanwhile is no longer the row's.
+            std::vector<TExternalTool> expected = after;
+            const auto place = std::find(expected.begin(), expected.end(), shown[row]);
+            const bool gone = place == expected.end();
+            if (action == TRowAction::Modify && !gone) {
+                place->Name = "Renamed";
+            } else if (action == TRowAction::Delete && !gone) {
+                expected.erase(place);
+            }
+            EXPECT_EQ(ToolsInFile(), expected);
+            // A start reads nothing, so a window open before the change still
+            // has the tools it opened with.
+            EXPECT_EQ(ToolMenu->Tools().Tools(),
+                      action == TRowAction::DoubleClick ? shown : expected);
+            EXPECT_EQ(Recorder.Errors.size(), action == TRowAction::Modify && gone ? 1u : 0u);
+            LsToolsMenu::Finalize();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OnDisk, DiskChangeTest,
+    testing::Combine(
+        testing::Values(
+            DiskChangeCase{
+                "AnotherHostAddsATool",
+                [](DiskChangeTest& test) { test.OtherHost(TToolChange::Add(test.Named('C'))); },
+                "ABC"},
+            DiskChangeCase{"AnotherHostRemovesTheFirst",
+                           [](DiskChangeTest& test) { test.OtherHost(TToolChange::Delete(0)); },
+                           "B"},
+            DiskChangeCase{"AnotherHostRemovesTheSecond",
+                           [](DiskChangeTest& test) { test.OtherHost(TToolChange::Delete(1)); },
+                           "A"},
+            DiskChangeCase{"AnotherHostChangesTheSecondsKey",
+                           [](DiskChangeTest& test) {
+                               test.OtherHost(TToolChange::Modify(1, test.Named('b')));
+                           },
+                           "Ab"},
+            DiskChangeCase{"AnEditorRewritesItInPlace",
+                           [](DiskChangeTest& test) { test.RewriteInPlace(); }, "AB"},
+            DiskChangeCase{"OnlyItsTimeChanges", [](DiskChangeTest& test) { test.Touch(); }, "AB"}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<DiskChangeCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).Name) +
+               (std::get<1>(info.param) ? "WhileOpen" : "BeforeOpening");
+    });
 
 }  // namespace

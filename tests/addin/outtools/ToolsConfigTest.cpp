@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -289,40 +290,200 @@ TEST_F(ToolsConfigTest, ModifyingAToolAnotherHostDeletedFailsAndKeepsItsFile) {
     EXPECT_TRUE(Tools.Tools().empty());
 }
 
-// Hosts that add at the same moment take turns: no tool is lost.
-TEST_F(ToolsConfigTest, WritersAddingAtOnceLoseNothing) {
-    constexpr int kWriters = 4;
-    constexpr int kToolsEach = 25;
-    Tools.Load();
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+// Writers on the file in processes of their own, released at one moment
+// once each has loaded it; each runs `write` with its configuration.
+void AtOnce(const std::string& file, int writers,
+            const std::function<void(TToolsConfig&, int writer)>& write) {
+    int loaded[2];
+    int go[2];
+    ASSERT_EQ(::pipe(loaded), 0);
+    ASSERT_EQ(::pipe(go), 0);
     std::vector<pid_t> children;
-    for (int writer = 0; writer < kWriters; ++writer) {
+    for (int writer = 0; writer < writers; ++writer) {
         const pid_t child = ::fork();
         if (child == 0) {
-            TToolsConfig mine(File);
+            TToolsConfig mine(file);
             mine.Load();
-            char go = 0;
-            (void)::read(ready[0], &go, 1);
-            for (int i = 0; i < kToolsEach; ++i) {
-                const std::string path = "/w" + std::to_string(writer) + "/" + std::to_string(i);
-                mine.Apply(TToolChange::Add({"T", path, ""}));
+            char signal = 'l';
+            if (::write(loaded[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1) {
+                ::_exit(1);
             }
+            write(mine, writer);
             ::_exit(0);
         }
         children.push_back(child);
     }
-    const std::string go(kWriters, 'g');
-    ASSERT_EQ(::write(ready[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    for (int writer = 0; writer < writers; ++writer) {
+        char signal = 0;
+        ASSERT_EQ(::read(loaded[0], &signal, 1), 1);
+    }
+    const std::string release(writers, 'g');
+    ASSERT_EQ(::write(go[1], release.data(), release.size()), static_cast<ssize_t>(release.size()));
     for (const pid_t child : children) {
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ::close(ready[0]);
-    ::close(ready[1]);
+    for (const int end : {loaded[0], loaded[1], go[0], go[1]}) {
+        ::close(end);
+    }
+}
+
+// Hosts that add at the same moment take turns: no tool is lost.
+TEST_F(ToolsConfigTest, WritersAddingAtOnceLoseNothing) {
+    constexpr int kWriters = 4;
+    constexpr int kToolsEach = 25;
+    AtOnce(File, kWriters, [](TToolsConfig& mine, int writer) {
+        for (int i = 0; i < kToolsEach; ++i) {
+            const std::string path = "/w" + std::to_string(writer) + "/" + std::to_string(i);
+            mine.Apply(TToolChange::Add({"T", path, ""}));
+        }
+    });
     Tools.Load();
     EXPECT_EQ(Tools.Tools().size(), static_cast<std::size_t>(kWriters * kToolsEach));
 }
+
+// Hosts that add the same program with the same parameters at once, each
+// under a name and key of its own and with the path spelled its own way,
+// leave it in the file once; the same program with other parameters is
+// another tool.
+TEST_F(ToolsConfigTest, WritersAddingTheSameToolAtOnceLeaveItOnce) {
+    constexpr int kWriters = 4;
+    AtOnce(File, kWriters, [](TToolsConfig& mine, int writer) {
+        const std::string name = "env" + std::to_string(writer);
+        const std::string path = writer % 2 == 0 ? "/usr/bin/env" : " /USR/bin/env ";
+        mine.Apply(TToolChange::Add({name, path, "F" + std::to_string(writer + 2), "-i"}));
+        mine.Apply(TToolChange::Add({name, path, "", "-u" + name}));
+    });
+    Tools.Load();
+    std::multiset<std::string> parameters;
+    for (const TExternalTool& tool : Tools.Tools()) {
+        parameters.insert(tool.Parameters);
+    }
+    EXPECT_EQ(parameters,
+              (std::multiset<std::string>{"-i", "-uenv0", "-uenv1", "-uenv2", "-uenv3"}));
+}
+
+// Two tools on one program; another host changes the file, then this one
+// changes a tool as it knew it.
+const TExternalTool kA{"A", "/usr/bin/env", "", "a"};
+const TExternalTool kB{"B", "/usr/bin/env", "", "b"};
+
+struct IdentityCase {
+    const char* Name;
+    std::function<void(TToolsConfig&)> Other;
+    TToolChange Ours;
+    // Ours says the tool is no longer there, and changes nothing.
+    bool Raises;
+    // Ours saves nothing: the file stays as the other host left it.
+    bool SavesNothing;
+    std::vector<TExternalTool> After;
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ToolIdentityTest : public ToolsConfigTest,
+                         public testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(ToolIdentityTest, AToolIsFoundByItsWholeValue) {
+    const IdentityCase& c = GetParam();
+    Write(Config(R"(<OutTools ToolName="A" ToolPath="/usr/bin/env" ShortCut="" Parameters="a"/>)"
+                 R"(<OutTools ToolName="B" ToolPath="/usr/bin/env" ShortCut="" Parameters="b"/>)"));
+    InOtherProcess(File, c.Other, Tools);
+    const std::string left = Saved();
+    if (c.Raises) {
+        try {
+            Tools.Apply(c.Ours);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), "The tool \"B\" is no longer in \"" + File + "\"");
+        }
+    } else {
+        Tools.Apply(c.Ours);
+    }
+    EXPECT_EQ(Tools.Tools(), c.After);
+    TToolsConfig reread(File);
+    reread.Load();
+    EXPECT_EQ(reread.Tools(), c.After);
+    if (c.SavesNothing) {
+        EXPECT_EQ(Saved(), left);
+    }
+}
+
+TExternalTool Changed(TExternalTool tool, const std::string& name, const std::string& key) {
+    tool.Name = name;
+    tool.ShortCut = key;
+    return tool;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterAnotherHostsSave, ToolIdentityTest,
+    testing::Values(
+        IdentityCase{"DeleteOfAToolTheOtherRemoved",
+                     [](TToolsConfig& other) { other.Apply(TToolChange::Delete(1)); },
+                     TToolChange::Delete(1),
+                     false,
+                     true,
+                     {kA}},
+        IdentityCase{"ModifyOfAToolTheOtherRemoved",
+                     [](TToolsConfig& other) { other.Apply(TToolChange::Delete(1)); },
+                     TToolChange::Modify(1, Changed(kB, "B2", "F5")),
+                     true,
+                     true,
+                     {kA}},
+        IdentityCase{"DeleteOfAToolTheOtherChanged",
+                     [](TToolsConfig& other) {
+                         other.Apply(TToolChange::Modify(1, Changed(kB, "B", "F6")));
+                     },
+                     TToolChange::Delete(1),
+                     false,
+                     true,
+                     {kA, Changed(kB, "B", "F6")}},
+        IdentityCase{"ModifyOfAToolTheOtherChanged",
+                     [](TToolsConfig& other) {
+                         other.Apply(TToolChange::Modify(1, Changed(kB, "B", "F6")));
+                     },
+                     TToolChange::Modify(1, Changed(kB, "B2", "F5")),
+                     true,
+                     true,
+                     {kA, Changed(kB, "B", "F6")}},
+        IdentityCase{"DeleteOfAToolTheOtherMovedUp",
+                     [](TToolsConfig& other) { other.Apply(TToolChange::Delete(0)); },
+                     TToolChange::Delete(1),
+                     false,
+                     false,
+                     {}},
+        IdentityCase{"ModifyOfAToolTheOtherMovedUp",
+                     [](TToolsConfig& other) { other.Apply(TToolChange::Delete(0)); },
+                     TToolChange::Modify(1, Changed(kB, "B2", "F5")),
+                     false,
+                     false,
+                     {Changed(kB, "B2", "F5")}},
+        IdentityCase{
+            "ModifyBesideAToolTheOtherChanged",
+            [](TToolsConfig& other) { other.Apply(TToolChange::Modify(0, Changed(kA, "A2", ""))); },
+            TToolChange::Modify(1, Changed(kB, "B2", "F5")),
+            false,
+            false,
+            {Changed(kA, "A2", ""), Changed(kB, "B2", "F5")}},
+        IdentityCase{"AddOfTheCommandTheOtherAdded",
+                     [](TToolsConfig& other) {
+                         other.Apply(TToolChange::Add({"C", "/usr/bin/env", "F7", "c"}));
+                     },
+                     TToolChange::Add({"C here", "/usr/bin/ENV", "", "c"}),
+                     false,
+                     true,
+                     {kA, kB, {"C", "/usr/bin/env", "F7", "c"}}},
+        IdentityCase{"AddOfTheProgramTheOtherAddedWithOtherParameters",
+                     [](TToolsConfig& other) {
+                         other.Apply(TToolChange::Add({"C", "/usr/bin/env", "", "c"}));
+                     },
+                     TToolChange::Add({"D", "/usr/bin/env", "", "d"}),
+                     false,
+                     false,
+                     {kA, kB, {"C", "/usr/bin/env", "", "c"}, {"D", "/usr/bin/env", "", "d"}}}),
+    [](const testing::TestParamInfo<IdentityCase>& info) { return info.param.Name; });
 
 }  // namespace
