@@ -1,6 +1,7 @@
 #include "platform/winapi/MessageBox.h"
 
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/FittedMessageBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,8 +62,8 @@ std::vector<TBoxButton> ButtonsOf(UINT type) {
 }
 
 int ShowBox(HWND owner, const char* text, const char* caption, UINT type) {
-    QMessageBox box(IconOf(type), FromAnsi(caption ? caption : ""), FromAnsi(text ? text : ""),
-                    QMessageBox::NoButton, owner);
+    TFittedMessageBox box(IconOf(type), FromAnsi(caption ? caption : ""),
+                          FromAnsi(text ? text : ""), owner);
     std::vector<std::pair<QPushButton*, int>> buttons;
     QPushButton* escape = nullptr;
     for (const TBoxButton& button : ButtonsOf(type)) {

@@ -2,8 +2,8 @@
 // MessageBoxA over QMessageBox, with Windows' button sets, labels and keys:
 // Enter presses the focused button (MB_DEFBUTTONn at first), a button's letter
 // chooses it, Esc and the close button answer Cancel or a lone OK and do
-// nothing where there is neither. Tests replace the box with a recorder, so no
-// test waits on a click.
+// nothing where there is neither. Any text fits the screen (FittedMessageBox).
+// Tests replace the box with a recorder, so no test waits on a click.
 
 #include "platform/winapi/Windows.h"
 

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -21,9 +27,12 @@ namespace {
 // Among the keys a case presses, this one stands for the title bar's close button.
 constexpr QKeyCombination kCloseButton(Qt::Key_Close);
 
+constexpr const char* kQuestion = "保存对 q.pas 的修改吗?";
+
 // Shows the real box and, from the event loop it runs, hands it to `act`;
 // returns what MessageBoxA returned.
-int ShowAndDo(UINT type, const std::function<void(QMessageBox&)>& act) {
+int ShowAndDo(UINT type, const std::function<void(QMessageBox&)>& act,
+              const std::string& text = kQuestion) {
     EXPECT_FALSE(MessageBox::SetHook(nullptr)) << "a hook would hide the real box";
     QTimer::singleShot(0, [act] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -37,7 +46,7 @@ int ShowAndDo(UINT type, const std::function<void(QMessageBox&)>& act) {
         });
         act(*box);
     });
-    return MessageBoxA(nullptr, "保存对 q.pas 的修改吗?", "青岚工具", type);
+    return MessageBoxA(nullptr, text.c_str(), "青岚工具", type);
 }
 
 // Each key goes to the widget with the focus, until the box closes.
@@ -170,8 +179,92 @@ TEST(MessageBoxTest, ShowsTheGbkCaptionAndTextWithTheIcon) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     EXPECT_EQ(caption, "青岚工具");
-    EXPECT_EQ(text, "保存对 q.pas 的修改吗?");
+    EXPECT_EQ(text, kQuestion);
     EXPECT_EQ(icon, QMessageBox::Question);
 }
+
+// What the encryption window says after 复制代码, with a line of 90
+// characters and no blank to break it at.
+std::string CopiedCodeLine() {
+    const std::string line = "Provider=SQLOLEDB.1;Password=" + std::string(61, 'x');
+    return "代码\r\n" + line + "\r\n已经复制到剪切板";
+}
+
+// 100 KB of numbered lines, some of them far wider than any screen.
+std::string HundredKilobytes() {
+    std::string text;
+    for (int line = 1; text.size() < 100 * 1024; ++line) {
+        text += "第" + std::to_string(line) + "行：";
+        text += line % 50 == 0 ? std::string(1000, 'x') : "连接字符串 Provider=SQLOLEDB.1";
+        text += "\r\n";
+    }
+    return text + "完";
+}
+
+struct FitCase {
+    const char* Name;
+    std::string Text;
+    bool Scrolls;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+int Ceiling(qreal value) {
+    return static_cast<int>(std::ceil(value));
+}
+
+class MessageBoxFitTest : public testing::TestWithParam<FitCase> {};
+
+// The box's frame stays inside the screen's available area, its text is
+// there unchanged and every line of it can be seen (by scrolling where the
+// screen is too small for it), and its buttons show and answer keys. A
+// picture of the box is left beside the test.
+TEST_P(MessageBoxFitTest, FitsTheScreenShowsEveryLineAndKeepsItsButtons) {
+    const FitCase& c = GetParam();
+    const int answer = ShowAndDo(
+        MB_YESNOCANCEL | MB_ICONINFORMATION,
+        [&c](QMessageBox& box) {
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(area.contains(box.frameGeometry()))
+                << box.frameGeometry().width() << " x " << box.frameGeometry().height();
+            EXPECT_EQ(ToAnsi(box.text()), c.Text);
+
+            auto* view = box.findChild<QTextEdit*>();
+            ASSERT_NE(view, nullptr);
+            QString lines = FromAnsi(c.Text);
+            lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            EXPECT_EQ(view->toPlainText(), lines);
+            EXPECT_TRUE(box.rect().contains(QRect(view->mapTo(&box, QPoint()), view->size())));
+            const QSizeF document = view->document()->size();
+            const QScrollBar* scrollBar = view->verticalScrollBar();
+            EXPECT_EQ(scrollBar->isVisible(), c.Scrolls);
+            EXPECT_LE(Ceiling(document.width()), view->viewport()->width());
+            EXPECT_LE(
+                Ceiling(document.height()),
+                view->viewport()->height() + (scrollBar->isVisible() ? scrollBar->maximum() : 0));
+
+            const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+            EXPECT_EQ(buttons.size(), 3);
+            for (const QPushButton* button : buttons) {
+                EXPECT_TRUE(button->isVisible());
+                EXPECT_TRUE(
+                    box.rect().contains(QRect(button->mapTo(&box, QPoint()), button->size())))
+                    << ToAnsi(button->text());
+            }
+            EXPECT_TRUE(box.grab().save(QString::fromLatin1(c.Name) + QStringLiteral(".png")));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
+        },
+        c.Text);
+    EXPECT_EQ(answer, IDNO);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MessageBoxFitTest,
+                         testing::Values(FitCase{"MessageBoxLongLine", CopiedCodeLine(), false},
+                                         FitCase{"MessageBoxLongText", HundredKilobytes(), true}),
+                         [](const testing::TestParamInfo<FitCase>& info) {
+                             return info.param.Name;
+                         });
 
 }  // namespace
