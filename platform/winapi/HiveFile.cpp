@@ -15,6 +15,7 @@
 #include "platform/rtl/AtomicFile.h"
 #include "platform/rtl/FileHandle.h"
 #include "platform/rtl/FileStamp.h"
+#include "platform/rtl/ReadOnlyFile.h"
 #include "platform/rtl/WriterLock.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/RegText.h"
@@ -31,6 +32,13 @@ std::string Ansi(const std::string& path) {
 [[noreturn]] void FailWrite(const char* what, const std::string& path, int error = errno) {
     throw EHiveWriteError(
         SysUtils::Format("Cannot %s '%s': %s", what, Ansi(path).c_str(), std::strerror(error)));
+}
+
+// Its user keeps the hive as it is, also from root.
+void RefuseReadOnly(const std::string& path) {
+    if (ReadOnlyFile::Is(path)) {
+        throw EHiveReadOnlyError(ReadOnlyFile::Refusal(Ansi(path)));
+    }
 }
 
 std::string Folder(const std::string& path) {
@@ -156,10 +164,13 @@ void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& c
     try {
         lock.emplace(path);
     } catch (const EAtomicFileError& error) {
+        // Its folder may be as protected as the hive; the hive's refusal says why.
+        RefuseReadOnly(path);
         FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Error());
     }
     RegHive::Key hive = ReadUnlocked(path);
     if (change(hive)) {
+        RefuseReadOnly(path);
         Store(path, RegText::Format(hive));
     }
 }

@@ -13,6 +13,9 @@
 
 // The change could not be stored; the hive on disk is as it was.
 LS_DECLARE_EXCEPTION(EHiveWriteError, ERegistryException);
+// The hive file has no write permission (ReadOnlyFile), so a change is not
+// stored, whoever asks. No EHiveWriteError: its message is for the user.
+LS_DECLARE_EXCEPTION(EHiveReadOnlyError, ERegistryException);
 
 namespace HiveFile {
 
@@ -29,7 +32,8 @@ std::shared_ptr<const RegHive::Key> Read(const std::string& path);
 
 // Under the exclusive lock: reads the current hive, lets `change` edit it and,
 // when `change` returns true, stores the result. Read and parse failures
-// throw as in Read; storing failures throw EHiveWriteError.
+// throw as in Read; a hive without write permission throws
+// EHiveReadOnlyError, other storing failures EHiveWriteError.
 void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& change);
 
 }  // namespace HiveFile

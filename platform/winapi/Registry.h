@@ -2,7 +2,9 @@
 // TRegistry on HKEY_CURRENT_USER, whose hive is the file HiveFile::DefaultPath
 // names. Names and data are ANSI (GBK). Every call looks at the file anew (and
 // parses it again only when it changed), so a change made by another process
-// is seen at once.
+// is seen at once. A change to a hive without write permission throws
+// EHiveReadOnlyError (HiveFile.h), whose message says why, where other
+// failed writes answer as Windows' registry does.
 
 #include <string>
 #include <vector>

@@ -1,13 +1,10 @@
 #include "platform/xml/FileBytes.h"
 
 #include "platform/rtl/AtomicFile.h"
+#include "platform/rtl/ReadOnlyFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -29,19 +26,6 @@ namespace {
                          folder.c_str(), fileName.c_str(), std::strerror(error)));
 }
 
-// A file without write permission is the user's protection: it is not
-// replaced, also not by root, whom the permission bits do not stop.
-bool ReadOnly(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return false;
-    }
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return true;
-    }
-    return ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
-}
-
 }  // namespace
 
 namespace FileBytes {
@@ -56,9 +40,8 @@ std::string Read(const std::string& fileName) {
 
 void Replace(const std::string& fileName, std::string_view bytes) {
     const std::string path = CodePage::AnsiToUtf8(fileName);
-    if (ReadOnly(path)) {
-        throw EFCreateError(
-            SysUtils::Format("Cannot create file \"%s\". The file is read-only", fileName.c_str()));
+    if (ReadOnlyFile::Is(path)) {
+        throw EFCreateError(ReadOnlyFile::Refusal(fileName));
     }
     try {
         // Created with the usual permissions: the umask applies.

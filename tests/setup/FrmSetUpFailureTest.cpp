@@ -133,6 +133,50 @@ TEST(FrmSetUpFailureTest, AFailedRemovalIsReportedInsteadOfCancelled) {
                 Optional(std::string("/opt/ls/LsIDETools_7.so")));
 }
 
+struct ReadOnlyCase {
+    const char* Name;
+    bool Registered;
+    const char* Toggle;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class FrmSetUpReadOnlyHiveTest : public testing::TestWithParam<ReadOnlyCase> {};
+
+// A hive without write permission (chmod 444) is kept as it is, for root
+// too; the error display says why and the button stays as it was.
+TEST_P(FrmSetUpReadOnlyHiveTest, TheClickIsRefusedByNameAndChangesNothing) {
+    SetUpScene scene;
+    scene.AddAllLibraries();
+    SetUpScene::AddKey(D7);
+    if (GetParam().Registered) {
+        SetUpScene::SetValue(D7Experts, "LsIDETools_7", scene.Libraries() + "LsIDETools_7.so");
+    }
+    MessageBoxRecorder boxes;
+    TForm1 form(scene.Libraries());
+    const std::string before = scene.Hive().Bytes();
+    const auto readOnly = std::filesystem::perms(0444);
+    std::filesystem::permissions(scene.Hive().Path(), readOnly);
+
+    form.RzButton1->click();
+
+    EXPECT_THAT(boxes.Errors, ElementsAre("Cannot create file \"" + scene.Hive().Path() +
+                                          "\". The file is read-only"));
+    EXPECT_THAT(boxes.Boxes, IsEmpty());
+    EXPECT_EQ(Toggle(form), GetParam().Toggle);
+    EXPECT_EQ(scene.Hive().Bytes(), before);
+    EXPECT_EQ(std::filesystem::status(scene.Hive().Path()).permissions(), readOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, FrmSetUpReadOnlyHiveTest,
+                         testing::Values(ReadOnlyCase{"Register", false, "开启"},
+                                         ReadOnlyCase{"Remove", true, "禁止"}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return info.param.Name;
+                         });
+
 TEST(FrmSetUpFailureTest, AnUnreadableHiveAtStartIsShownAndLeavesTheButtonOff) {
     SetUpScene scene;
     scene.Hive().SetText("not a registry file\n");

@@ -48,15 +48,20 @@ ProgramRun RunInstaller(const std::string& program, const QStringList& arguments
 // folder of the installer and its libraries.
 using ExpertsValues = std::map<std::string, std::string>;
 
+// The hive's protection while the installer runs: none, no write permission
+// (chmod 444), or that in a folder without write permission too.
+enum class THive { Writable, ReadOnly, ReadOnlyInAReadOnlyFolder };
+
 struct CommandCase {
     const char* Name;
     std::vector<std::string> Keys;
     ExpertsValues Before;
     std::vector<std::string> Libraries;
     QStringList Arguments;
-    bool ReadOnlyHive;
+    THive Hive;
     int ExitCode;
-    std::string Messages;  // ANSI, lines ending in LF, "@" for the folder
+    // ANSI, lines ending in LF, "@" for the folder, "#" for the hive's path
+    std::string Messages;
     ExpertsValues After;
 };
 
@@ -65,12 +70,16 @@ void PrintTo(const CommandCase& c, std::ostream* os) {
     *os << c.Name;
 }
 
-std::string WithFolder(std::string text, const std::string& folder) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) {
-        text.replace(at, 1, folder);
-        at += folder.size();
+std::string WithPath(std::string text, char mark, const std::string& path) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        text.replace(at, 1, path);
+        at += path.size();
     }
     return text;
+}
+
+std::string WithFolder(const std::string& text, const std::string& folder) {
+    return WithPath(text, '@', folder);
 }
 
 const TIdeRelease* IdeOfLibrary(const std::string& library) {
@@ -98,6 +107,8 @@ ExpertsValues ReadExpertsValues(const std::string& folder) {
 
 class SetUpProgramTest : public testing::TestWithParam<CommandCase> {};
 
+const auto kReadOnly = std::filesystem::perms(0444);
+
 TEST_P(SetUpProgramTest, DoesTheButtonsWorkForTheIdesNamedAndSaysHowItWent) {
     const CommandCase& c = GetParam();
     SetUpScene scene;
@@ -118,21 +129,25 @@ TEST_P(SetUpProgramTest, DoesTheButtonsWorkForTheIdesNamedAndSaysHowItWent) {
     ProgramRun run;
     {
         std::unique_ptr<ReadOnlyFolder> readOnly;
-        if (c.ReadOnlyHive) {
-            // The file too: a writable hive in a read-only folder is written
-            // in place.
-            std::filesystem::permissions(scene.Hive().Path(), std::filesystem::perms::owner_read);
+        if (c.Hive != THive::Writable) {
+            std::filesystem::permissions(scene.Hive().Path(), kReadOnly);
+        }
+        if (c.Hive == THive::ReadOnlyInAReadOnlyFolder) {
             readOnly = std::make_unique<ReadOnlyFolder>(scene.Hive().Folder());
         }
         run = RunInstaller(program, c.Arguments);
     }
 
     EXPECT_EQ(run.ExitCode, c.ExitCode);
-    EXPECT_EQ(run.Errors, CodePage::AnsiToUtf8(WithFolder(c.Messages, scene.Libraries())));
+    EXPECT_EQ(run.Errors, CodePage::AnsiToUtf8(WithPath(WithFolder(c.Messages, scene.Libraries()),
+                                                        '#', scene.Hive().Path())));
     EXPECT_EQ(run.Output, "");
     EXPECT_EQ(ReadExpertsValues(scene.Libraries()), c.After);
     if (c.ExitCode != 0 && c.After == c.Before) {
         EXPECT_EQ(scene.Hive().Bytes(), before) << "the hive was written";
+    }
+    if (c.Hive != THive::Writable) {
+        EXPECT_EQ(std::filesystem::status(scene.Hive().Path()).permissions(), kReadOnly);
     }
 }
 
@@ -141,6 +156,7 @@ const QString kUninstall = QStringLiteral("--uninstall");
 const QString kQuiet = QStringLiteral("--quiet");
 const QString kIde = QStringLiteral("--ide");
 const std::vector<std::string> kBothLibraries = {"LsIDETools_7.so", "LsIDETools_2007.so"};
+const std::string kReadOnlyHive = "Cannot create file \"#\". The file is read-only\n";
 const ExpertsValues kBothHere = {{"LsIDETools_7", "@LsIDETools_7.so"},
                                  {"LsIDETools_2007", "@LsIDETools_2007.so"}};
 
@@ -151,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 0,
                                 "安装成功\nDelphi2007\nDelphi7\n",
                                 kBothHere},
@@ -160,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kBothHere,
                                 kBothLibraries,
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 1,
                                 "已经安装\nDelphi2007\nDelphi7\n",
                                 kBothHere},
@@ -170,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"LsIDETools_2007", "@LsIDETools_2007.so"}},
                                 kBothLibraries,
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 0,
                                 "安装成功\nDelphi7\n已经安装\nDelphi2007\n",
                                 kBothHere},
@@ -179,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kInstall, kIde, QStringLiteral("2007"), kQuiet},
-                                false,
+                                THive::Writable,
                                 0,
                                 "安装成功\nDelphi2007\n",
                                 {{"LsIDETools_2007", "@LsIDETools_2007.so"}}},
@@ -188,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kBothHere,
                                 kBothLibraries,
                                 {kUninstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 0,
                                 "已经取消\nDelphi2007\nDelphi7\n",
                                 {}},
@@ -197,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kUninstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 1,
                                 "尚未安装\nDelphi2007\nDelphi7\n",
                                 {}},
@@ -206,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kBothHere,
                                 {},
                                 {kUninstall, QStringLiteral("--ide=7"), kQuiet},
-                                false,
+                                THive::Writable,
                                 0,
                                 "已经取消\nDelphi7\n",
                                 {{"LsIDETools_2007", "@LsIDETools_2007.so"}}},
@@ -215,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kInstall, kIde, QStringLiteral("7"), kQuiet},
-                                false,
+                                THive::Writable,
                                 1,
                                 "未检测到\nDelphi7\n",
                                 {}},
@@ -224,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 1,
                                 "未检测到\nDelphi2010\nDelphi2007\nDelphi7\n",
                                 {}},
@@ -233,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 {"LsIDETools_2007.so"},
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 2,
                                 "安装成功\nDelphi2007\nDelphi7 未安装：缺少 @LsIDETools_7.so\n",
                                 {{"LsIDETools_2007", "@LsIDETools_2007.so"}}},
@@ -242,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 {},
                                 {kInstall, kQuiet},
-                                false,
+                                THive::Writable,
                                 2,
                                 "安装失败\nDelphi7 未安装：缺少 @LsIDETools_7.so\n",
                                 {}},
@@ -251,18 +267,36 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 kBothLibraries,
                                 {kInstall, kQuiet},
-                                true,
+                                THive::ReadOnly,
                                 2,
-                                "Failed to set data for 'LsIDETools_7'\n",
+                                kReadOnlyHive,
                                 {}},
                     CommandCase{"UninstallFromAReadOnlyHive",
                                 {D7},
                                 {{"LsIDETools_7", "@LsIDETools_7.so"}},
                                 kBothLibraries,
                                 {kUninstall, kQuiet},
-                                true,
+                                THive::ReadOnly,
                                 2,
-                                "Failed to delete value 'LsIDETools_7'\n",
+                                kReadOnlyHive,
+                                {{"LsIDETools_7", "@LsIDETools_7.so"}}},
+                    CommandCase{"InstallIntoAReadOnlyHiveInAReadOnlyFolder",
+                                {D7},
+                                {},
+                                kBothLibraries,
+                                {kInstall, kQuiet},
+                                THive::ReadOnlyInAReadOnlyFolder,
+                                2,
+                                kReadOnlyHive,
+                                {}},
+                    CommandCase{"UninstallFromAReadOnlyHiveInAReadOnlyFolder",
+                                {D7},
+                                {{"LsIDETools_7", "@LsIDETools_7.so"}},
+                                kBothLibraries,
+                                {kUninstall, kQuiet},
+                                THive::ReadOnlyInAReadOnlyFolder,
+                                2,
+                                kReadOnlyHive,
                                 {{"LsIDETools_7", "@LsIDETools_7.so"}}},
                     CommandCase{
                         "WrongIde",
@@ -270,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         kBothLibraries,
                         {kInstall, kIde, QStringLiteral("2010"), kQuiet},
-                        false,
+                        THive::Writable,
                         2,
                         "SetUpLsTools: --ide takes 7, 2007 or all\nTry SetUpLsTools --help.\n",
                         {}}),

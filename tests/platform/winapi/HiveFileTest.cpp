@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "platform/winapi/RegText.h"
+#include "support/RaisedMessage.h"
 #include "support/ReplacedFileTests.h"
 #include "support/ScopedEnv.h"
 #include "support/TemporaryFolder.h"
@@ -76,6 +78,22 @@ private:
     TemporaryFolder FFolder;
     std::string FPath = FFolder.File("HKCU.reg");
 };
+
+// Root's changes too; a change that changes nothing writes nothing and
+// passes.
+TEST(HiveFileTest, AHiveWithoutWritePermissionIsNeverRewritten) {
+    const SettledHive hive;
+    const std::string before = TemporaryFolder::Contents(hive.Path());
+    const auto readOnly = std::filesystem::perms(0444);
+    std::filesystem::permissions(hive.Path(), readOnly);
+
+    EXPECT_EQ(RaisedMessage<EHiveReadOnlyError>([&] { HiveSaver::Save(hive.Path(), "two"); }),
+              "Cannot create file \"" + hive.Path() + "\". The file is read-only");
+    EXPECT_NO_THROW(HiveFile::Change(hive.Path(), [](RegHive::Key&) { return false; }));
+    EXPECT_EQ(TemporaryFolder::Contents(hive.Path()), before);
+    EXPECT_EQ(std::filesystem::status(hive.Path()).permissions(), readOnly);
+    EXPECT_EQ(HiveSaver::Load(hive.Path()), "one");
+}
 
 TEST(HiveFileTest, ReadsOfAnUnchangedHiveShareOneParse) {
     const SettledHive hive;

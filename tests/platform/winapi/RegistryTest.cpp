@@ -278,19 +278,45 @@ TEST(RegistryTest, HiveUnderARegularFileCannotBeCreated) {
               "Failed to set data for 'LsIDETools_2007'");
 }
 
-TEST(RegistryTest, FailedStoreRaisesAndKeepsTheOldHive) {
-    TempHive hive;
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(Experts, true));
-    registry.WriteString("Kept", "1");
-    const std::string before = hive.Text();
+// The Experts key open, with one value, and the hive's bytes then.
+class RegistryWithAValueTest : public testing::Test {
+protected:
+    RegistryWithAValueTest() {
+        EXPECT_TRUE(Registry.OpenKey(Experts, true));
+        Registry.WriteString("Kept", "1");
+        Before = Hive.Bytes();
+    }
+
+    TempHive Hive;
+    TRegistry Registry;
+    std::string Before;
+};
+
+TEST_F(RegistryWithAValueTest, FailedStoreRaisesAndKeepsTheOldHive) {
     const FileSizeLimit fullDisk(0);
 
-    EXPECT_EQ(Message([&] { registry.WriteString("LsIDETools_2007", "v"); }),
+    EXPECT_EQ(Message([&] { Registry.WriteString("LsIDETools_2007", "v"); }),
               "Failed to set data for 'LsIDETools_2007'");
-    EXPECT_FALSE(registry.DeleteValue("Kept"));
-    EXPECT_FALSE(registry.OpenKey("New", true));
-    EXPECT_EQ(hive.Text(), before);
+    EXPECT_FALSE(Registry.DeleteValue("Kept"));
+    EXPECT_FALSE(Registry.OpenKey("New", true));
+    EXPECT_EQ(Hive.Bytes(), Before);
+}
+
+// Every change says why it is refused, while reading goes on; the file
+// keeps its bytes and its mode.
+TEST_F(RegistryWithAValueTest, AHiveWithoutWritePermissionRefusesEveryChangeByName) {
+    const auto readOnly = std::filesystem::perms(0444);
+    std::filesystem::permissions(Hive.Path(), readOnly);
+    const std::string refusal = "Cannot create file \"" + Hive.Path() + "\". The file is read-only";
+
+    EXPECT_EQ(Message([&] { Registry.WriteString("LsIDETools_2007", "v"); }), refusal);
+    EXPECT_EQ(Message([&] { Registry.DeleteValue("Kept"); }), refusal);
+    EXPECT_EQ(Message([&] { Registry.OpenKey("New", true); }), refusal);
+    EXPECT_EQ(Registry.CurrentPath(), Experts);
+    EXPECT_EQ(Registry.ReadString("Kept"), "1");
+    EXPECT_FALSE(Registry.DeleteValue("Missing"));
+    EXPECT_EQ(Hive.Bytes(), Before);
+    EXPECT_EQ(std::filesystem::status(Hive.Path()).permissions(), readOnly);
 }
 
 TEST(RegistryTest, LeftoverTemporaryFileOfAKilledWriterIsIgnoredAndRemoved) {
