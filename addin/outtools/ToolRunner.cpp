@@ -30,6 +30,19 @@ bool IsFolder(const std::string& path) {
     return std::filesystem::is_directory(CodePage::AnsiToUtf8(path), error);
 }
 
+// Why the system did not start the tool's file.
+std::string WhyNotStarted(const std::string& path, HINSTANCE error) {
+    const std::string file = "“" + path + "”";
+    switch (error) {
+        case SE_ERR_NOASSOC:
+            return file + "不是程序，只有程序才能接收参数";
+        case SE_ERR_FNF:
+            return file + "不存在";
+        default:
+            return file + SysUtils::Format("无法启动（错误 %d）", static_cast<int>(error));
+    }
+}
+
 }  // namespace
 
 namespace ToolRunner {
@@ -60,8 +73,11 @@ void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner) {
         throw Exception(
             TToolLaunch::Problem(tool, "起始目录“" + launch.Directory + "”不存在或不是文件夹"));
     }
-    ShellExecuteA(owner, "OPEN", tool.Path.c_str(), parameters.c_str(), launch.Directory.c_str(),
-                  SW_SHOWNORMAL);
+    const HINSTANCE started = ShellExecuteA(owner, "OPEN", tool.Path.c_str(), parameters.c_str(),
+                                            launch.Directory.c_str(), SW_SHOWNORMAL);
+    if (started <= SE_ERR_LAST) {
+        throw Exception(TToolLaunch::Problem(tool, WhyNotStarted(tool.Path, started)));
+    }
 }
 
 }  // namespace ToolRunner

@@ -14,8 +14,9 @@ namespace ToolRunner {
 // no file is open), the files they name are saved first, the parameters are
 // shown for a change where they ask for it, and the program gets them as its
 // arguments in its folder. Raises an Exception naming the tool and the
-// problem, and then nothing starts. Whether the program itself started is
-// not examined.
+// problem, and then nothing starts; also when the system does not start the
+// file, such as one that is no program given parameters. How the program
+// fares once started is not examined.
 void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner);
 
 }  // namespace ToolRunner

@@ -80,15 +80,20 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
     const std::string workingDirectory =
         directory != nullptr ? CodePage::AnsiToUtf8(directory) : std::string();
 
+    const std::vector<std::string> given =
+        CommandLine::Split(parameters != nullptr ? parameters : "").Arguments;
     std::string program;
     std::vector<std::string> arguments;
     if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
         program = path;
         arguments.push_back(path);
-        for (const std::string& argument :
-             CommandLine::Split(parameters != nullptr ? parameters : "").Arguments) {
+        for (const std::string& argument : given) {
             arguments.push_back(CodePage::AnsiToUtf8(argument));
         }
+    } else if (!given.empty()) {
+        // The opener would drop them without a word: only a program takes
+        // parameters.
+        return SE_ERR_NOASSOC;
     } else {
         // GLib's opener takes the path as it is; xdg-open, a shell script,
         // passes it through echo, which reads its backslashes as escapes.

@@ -11,8 +11,9 @@ constexpr HINSTANCE ERROR_BAD_FORMAT = 11;
 // `operation` "open" (any case), null or empty; `file`, `parameters` and
 // `directory` are ANSI. An executable file runs with `parameters` split as a
 // Windows command line, in `directory` (empty: the caller's); anything else
-// is handed to `gio open` as one absolute path. `hwnd` and `showCmd` have
-// nothing to act on here.
+// is handed to `gio open` as one absolute path, and only without parameters:
+// with them it is SE_ERR_NOASSOC, as the opener has nowhere to put them.
+// `hwnd` and `showCmd` have nothing to act on here.
 // Returns a value above SE_ERR_LAST once started, else the error.
 HINSTANCE ShellExecuteA(HWND hwnd, const char* operation, const char* file, const char* parameters,
                         const char* directory, int showCmd);

@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
+#include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 #include "support/ToolProbe.h"
 
@@ -230,6 +231,30 @@ TEST_F(ToolRunnerTest, AMissingFolderOrABadMacroStartsNothing) {
     }
     // A macro that does not expand is found before anything is saved.
     EXPECT_TRUE(Editor.Saves.empty());
+    ExpectNothingStarted();
+}
+
+// The desktop's opener would drop the parameters of a file that is no
+// program, a script without its run bit among them: the start fails and
+// names the file, as it does for a file that is gone.
+TEST_F(ToolRunnerTest, AFileTheSystemDoesNotStartIsNamed) {
+    const std::string script = Folder() + "/tool.sh";
+    TemporaryFolder::Put(CodePage::AnsiToUtf8(script), "#!/bin/sh\n");
+    const std::string notAProgram = "”不是程序，只有程序才能接收参数";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {script, "外壳工具“探针”没有启动：“" + script + notAProgram},
+        {Folder(), "外壳工具“探针”没有启动：“" + Folder() + notAProgram},
+        {Folder() + "/gone", "外壳工具“探针”没有启动：“" + Folder() + "/gone”不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const TExternalTool tool{"探针", c.path, "", "-x $ROW", ""};
+        EXPECT_EQ(RaisedMessage<Exception>([&] { ToolRunner::Start(tool, &Editor, nullptr); }),
+                  c.message);
+    }
     ExpectNothingStarted();
 }
 

@@ -219,7 +219,7 @@ TEST_F(ShellApiTest, DocumentsAndFoldersGoToGioOpenAsOneExactAbsolutePath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_GT(ShellExecuteA(nullptr, "open", c.file.c_str(), "ignored", "", SW_SHOWNORMAL),
+        EXPECT_GT(ShellExecuteA(nullptr, "open", c.file.c_str(), "  ", "", SW_SHOWNORMAL),
                   SE_ERR_LAST);
         EXPECT_FALSE(HasChildren());
         Lines expected{"[open]"};
@@ -230,6 +230,27 @@ TEST_F(ShellApiTest, DocumentsAndFoldersGoToGioOpenAsOneExactAbsolutePath) {
         EXPECT_EQ(ReadFifo(FFifo), expected);
     }
     ExpectNothingElseRan();
+}
+
+// The opener would drop them without a word. A script without its run bit
+// is no program either, and nothing of it runs.
+TEST_F(ShellApiTest, AFileThatIsNoProgramIsNotOpenedWithParameters) {
+    InstallOpener();
+    const fs::path script = FRoot / "tool.sh";
+    WriteFile(script, "#!/bin/sh\ntouch '" + (FRoot / "ran").string() + "'\n", false);
+    const fs::path document = FRoot / "document.txt";
+    WriteFile(document, "text", false);
+
+    for (const fs::path& file : {script, document, FRoot}) {
+        for (const char* parameters : {"a", "\"\"", "-x \"two words\""}) {
+            SCOPED_TRACE(file.string() + " " + parameters);
+            EXPECT_EQ(ShellExecuteA(nullptr, "open", file.c_str(), parameters, "", SW_SHOWNORMAL),
+                      SE_ERR_NOASSOC);
+        }
+    }
+    EXPECT_GT(ShellExecuteA(nullptr, "open", script.c_str(), "", "", SW_SHOWNORMAL), SE_ERR_LAST);
+    EXPECT_EQ(ReadFifo(FFifo), (Lines{"[open]", "[" + script.string() + "]"}));
+    EXPECT_FALSE(fs::exists(FRoot / "ran"));
 }
 
 TEST_F(ShellApiTest, FailuresReturnErrorValues) {
