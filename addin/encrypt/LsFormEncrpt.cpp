@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <limits>
 
@@ -52,7 +53,7 @@ TLsFrmEncrypt::TLsFrmEncrypt(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(FromAnsi("青岚字符串加密工具"));
     setFixedSize(430, 235);
-    move(549, 38);
+    Forms::Cascade(*this, QPoint(549, 38));
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();

@@ -9,6 +9,8 @@
 #include <utility>
 
 class QDialog;
+class QPoint;
+class QWidget;
 
 class TApplication {
 public:
@@ -59,5 +61,13 @@ using ShowModalHook = std::function<int(QDialog& dialog)>;
 int ShowModal(QDialog& dialog);
 // Returns the hook that was in place.
 ShowModalHook SetShowModalHook(ShowModalHook hook);
+
+// Moves a new top-level form, sized already, to its designed place (the top
+// left corner of its frame) or to the first place of a cascade from there
+// that no open window of its class takes. Each place is a title bar's height
+// further down and right, on each axis only while the whole window stays
+// inside the screen's available area; when every place is taken, the
+// cascade starts again at the designed one.
+void Cascade(QWidget& form, const QPoint& designed);
 
 }  // namespace Forms

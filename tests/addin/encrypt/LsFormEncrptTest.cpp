@@ -565,6 +565,25 @@ TEST(LsFrmEncryptWindow, ClosingFreesTheWindow) {
     EXPECT_TRUE(form.isNull());
 }
 
+// A second window opens further down (and right, where the screen has room)
+// instead of on the first; with both closed, the next one opens at the
+// designed place again.
+TEST(LsFrmEncryptWindow, ASecondWindowDoesNotCoverTheFirst) {
+    const QPoint designed(549, 38);
+    auto* first = new TLsFrmEncrypt();
+    first->show();
+    auto* second = new TLsFrmEncrypt();
+    second->show();
+    EXPECT_EQ(first->pos(), designed);
+    EXPECT_GT(second->y(), first->y());
+    EXPECT_GE(second->x(), first->x());
+
+    first->close();
+    second->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TLsFrmEncrypt().pos(), designed);
+}
+
 TEST(LsFrmEncryptWindow, ScreenshotAfterEncryption) {
     TLsFrmEncrypt form;
     form.Edit1->setText(FromAnsi("密钥"));
