@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/HotKey.h"
 #include "platform/vcl/KeyMap.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
@@ -335,7 +336,8 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !TakesToolKeys(widget->window())) {
+    // A hotkey field records the key it is given instead.
+    if (!widget || !TakesToolKeys(widget->window()) || qobject_cast<THotKey*>(widget)) {
         return false;
     }
     const TShortCut key = KeyMap::ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(event));

@@ -2,6 +2,7 @@
 
 #include "host/EditorPage.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/HotKey.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/FileBytes.h"
 #include "support/TemporaryFolder.h"
@@ -351,6 +352,7 @@ TEST_F(MainWindowTest, AFailedSaveOnCloseKeepsTheWindow) {
 struct ToolKeyWindowCase {
     const char* Name;
     Qt::WindowModality Modality;
+    bool HotKeyField;
     int Presses;
 };
 
@@ -358,8 +360,10 @@ struct ToolKeyWindowCase {
 // manager, the encryption window), not in a modal dialog, which keeps its keys.
 TEST_F(MainWindowTest, AToolKeyWorksInEveryWindowButAModalOne) {
     const ToolKeyWindowCase cases[] = {
-        {"NonModal", Qt::NonModal, 1},
-        {"Modal", Qt::ApplicationModal, 0},
+        {"NonModal", Qt::NonModal, false, 1},
+        {"Modal", Qt::ApplicationModal, false, 0},
+        // A hotkey field takes the key as the one it records.
+        {"HotKeyField", Qt::NonModal, true, 0},
     };
     for (const ToolKeyWindowCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -369,7 +373,7 @@ TEST_F(MainWindowTest, AToolKeyWorksInEveryWindowButAModalOne) {
         Window().show();
         QWidget other;
         other.setWindowModality(c.Modality);
-        auto* field = new QLineEdit(&other);
+        QLineEdit* field = c.HotKeyField ? new THotKey(&other) : new QLineEdit(&other);
         other.show();
         QApplication::setActiveWindow(&other);
         field->setFocus();
