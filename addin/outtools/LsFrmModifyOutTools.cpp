@@ -2,7 +2,6 @@
 
 #include "addin/outtools/ToolLaunch.h"
 #include "addin/outtools/ToolMacros.h"
-#include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/AnsiEdit.h"
 #include "platform/vcl/Controls.h"
@@ -49,15 +48,6 @@ constexpr int kRightMargin = 9;
 
 // Paths compare without the blanks around them and without regard to the
 // case of ASCII letters, as Windows file names do.
-std::string ComparablePath(const std::string& path) {
-    return AnsiText::LowerAscii(SysUtils::Trim(path));
-}
-
-// One program may serve several tools, each with its own parameters.
-bool SameTool(const TExternalTool& a, const TExternalTool& b) {
-    return ComparablePath(a.Path) == ComparablePath(b.Path) && a.Parameters == b.Parameters;
-}
-
 // The width of a line edit that shows `chars` characters, each as wide as
 // an "x" as Qt measures line edits, with its frame and its 2-pixel text
 // margins.
@@ -273,7 +263,8 @@ bool TFrmModifyOutTools::SayIfConfigured(const TExternalTool& tool) {
     }
     bool configured = false;
     for (const TExternalTool& other : *FConfigured) {
-        if (SameTool(other, tool)) {
+        // One program may serve several tools, each with its own parameters.
+        if (other.SameCommand(tool)) {
             configured = true;
             MessageBoxA(this, "添加的外壳工具已经存在", "消息", MB_OK | MB_ICONINFORMATION);
         }
