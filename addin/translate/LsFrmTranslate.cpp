@@ -33,7 +33,7 @@ constexpr int kStatusPanelWidth = 100;
 TFormTranslate::TFormTranslate(QWidget* owner) : QWidget(owner, Qt::Window) {
     setWindowTitle(FromAnsi("岚山Google翻译器"));
     Controls::KeepOuterSize(this, kOuterSize);
-    move(kPlace);
+    Forms::Cascade(*this, kPlace);
     setFont(Controls::DesignFont("Tahoma", 8));
     CreateControls();
     ConnectHandlers();

@@ -206,6 +206,14 @@ TEST_F(FormTranslateTest, ClosingOneWindowLeavesTheOtherWorkingWithItsOwnMonitor
     EXPECT_EQ(ButtonsEnabled(second), std::vector<bool>(3, false));
 }
 
+// A second window opens below and to the right of the first, not on it.
+TEST_F(FormTranslateTest, ASecondWindowDoesNotCoverTheFirst) {
+    const TFormTranslate& first = *Open();
+    const TFormTranslate& second = *Open();
+    EXPECT_GT(second.y(), first.y());
+    EXPECT_GE(second.x(), first.x());
+}
+
 // The service of the window's client: the web service's form on loopback.
 class FormTranslateServiceTest : public FormTranslateTest {
 protected:
