@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
@@ -23,48 +24,88 @@ QString IdeOptions() {
     return options.join(QStringLiteral(" or "));
 }
 
-bool ParseOptions(const QApplication& app, THostOptions& options) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Loads IDE expert libraries into a host IDE."));
-    parser.addHelpOption();
-    const QCommandLineOption ide(
-        QStringLiteral("ide"), QStringLiteral("The IDE to stand in for: %1.").arg(IdeOptions()),
-        QStringLiteral("version"), QString::fromLatin1(IdeVersions::Of(options.Version).Option));
-    const QCommandLineOption expert(QStringLiteral("expert"),
-                                    QStringLiteral("Load this expert library as well."),
-                                    QStringLiteral("path"));
-    const QCommandLineOption printMenu(QStringLiteral("print-menu"),
-                                       QStringLiteral("Print the main menu tree and exit."));
-    const QCommandLineOption screenshot(
+// The host's options. Qt's own (-platform, -style) are known only to a
+// QApplication, so the parser sees them once the window system is up.
+struct THostCommandLine {
+    QCommandLineParser Parser;
+    QCommandLineOption Help = Parser.addHelpOption();
+    QCommandLineOption Version = Parser.addVersionOption();
+    QCommandLineOption Ide{QStringLiteral("ide"),
+                           QStringLiteral("The IDE to stand in for: %1.").arg(IdeOptions()),
+                           QStringLiteral("version"),
+                           QString::fromLatin1(IdeVersions::Of(THostOptions().Version).Option)};
+    QCommandLineOption Expert{QStringLiteral("expert"),
+                              QStringLiteral("Load this expert library as well."),
+                              QStringLiteral("path")};
+    QCommandLineOption PrintMenu{QStringLiteral("print-menu"),
+                                 QStringLiteral("Print the main menu tree and exit.")};
+    QCommandLineOption Screenshot{
         QStringLiteral("screenshot"),
         QStringLiteral("Write the window with the last menu open to this PNG and exit."),
-        QStringLiteral("file"));
-    const QCommandLineOption newItem(
+        QStringLiteral("file")};
+    QCommandLineOption NewItem{
         QStringLiteral("new"),
         QStringLiteral("Run the repository wizard with this ID string at start."),
-        QStringLiteral("id"));
-    const QCommandLineOption printSource(
+        QStringLiteral("id")};
+    QCommandLineOption PrintSource{
         QStringLiteral("print-source"),
-        QStringLiteral("Print the source of the module the wizard created and exit."));
-    parser.addOptions({ide, expert, printMenu, screenshot, newItem, printSource});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Open these files in the editor, each in its tab."),
-                                 QStringLiteral("[FILE...]"));
+        QStringLiteral("Print the source of the module the wizard created and exit.")};
+
+    THostCommandLine() {
+        Parser.setApplicationDescription(
+            QStringLiteral("Loads IDE expert libraries into a host IDE."));
+        Parser.addOptions({Ide, Expert, PrintMenu, Screenshot, NewItem, PrintSource});
+        Parser.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QStringLiteral("Open these files in the editor, each in its tab."),
+            QStringLiteral("[FILE...]"));
+    }
+};
+
+// --help, --help-all and --version are answered before the window system
+// starts, so they work where there is no display; they end the program.
+void AnswerHelpAndVersion(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    THostCommandLine commandLine;
+    QCommandLineParser& parser = commandLine.Parser;
+    if (!parser.parse(arguments)) {
+        return;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        // Only a QApplication lists the window system's options; offscreen
+        // lists them without a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QApplication app(argc, argv);
+        parser.process(app);
+    }
+    if (parser.isSet(commandLine.Help) || parser.isSet(commandLine.Version)) {
+        const QCoreApplication app(argc, argv);
+        parser.process(app);
+    }
+}
+
+bool ParseOptions(const QApplication& app, THostOptions& options) {
+    THostCommandLine commandLine;
+    QCommandLineParser& parser = commandLine.Parser;
     parser.process(app);
 
-    const TIdeVersionInfo* version = IdeVersions::FromOption(parser.value(ide).toStdString());
+    const TIdeVersionInfo* version =
+        IdeVersions::FromOption(parser.value(commandLine.Ide).toStdString());
     if (!version) {
         std::fprintf(stderr, "idehost: --ide takes %s\n", IdeOptions().toUtf8().constData());
         return false;
     }
     options.Version = version->Version;
-    for (const QString& path : parser.values(expert)) {
+    for (const QString& path : parser.values(commandLine.Expert)) {
         options.Experts.push_back(ToAnsi(path));
     }
-    options.PrintMenu = parser.isSet(printMenu);
-    options.Screenshot = parser.value(screenshot);
-    options.NewWizard = ToAnsi(parser.value(newItem));
-    options.PrintSource = parser.isSet(printSource);
+    options.PrintMenu = parser.isSet(commandLine.PrintMenu);
+    options.Screenshot = parser.value(commandLine.Screenshot);
+    options.NewWizard = ToAnsi(parser.value(commandLine.NewItem));
+    options.PrintSource = parser.isSet(commandLine.PrintSource);
     const QStringList files = parser.positionalArguments();
     options.Files.assign(files.begin(), files.end());
     return true;
@@ -73,8 +114,11 @@ bool ParseOptions(const QApplication& app, THostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Also the class of the host's windows, which its desktop entry names.
+    QCoreApplication::setApplicationName(QStringLiteral("idehost"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LS_VERSION));
+    AnswerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("idehost"));
     QApplication::setWindowIcon(QPixmap::fromImage(HostIcon::Image(32)));
     QApplication::setDesktopFileName(QStringLiteral("lsidetools-idehost"));
     THostOptions options;

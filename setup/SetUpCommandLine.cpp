@@ -45,7 +45,8 @@ TSetUpCommand Parse(const QStringList& arguments) {
     const QCommandLineOption ide(QStringLiteral("ide"), QString(), QStringLiteral("version"),
                                  QString::fromLatin1(kAllIdes));
     const QCommandLineOption quiet(QStringLiteral("quiet"));
-    parser.addOptions({help, install, uninstall, ide, quiet});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({help, install, uninstall, ide, quiet, version});
     if (!parser.parse(arguments)) {
         return Refused(parser.errorText().toStdString());
     }
@@ -53,9 +54,10 @@ TSetUpCommand Parse(const QStringList& arguments) {
         return Refused("Unexpected argument: " +
                        parser.positionalArguments().first().toStdString());
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(version)) {
         TSetUpCommand command;
-        command.Action = TSetUpCommand::TAction::Help;
+        command.Action =
+            parser.isSet(help) ? TSetUpCommand::TAction::Help : TSetUpCommand::TAction::Version;
         return command;
     }
     if (parser.isSet(install) && parser.isSet(uninstall)) {
@@ -90,6 +92,7 @@ std::string Usage(const std::string& libraryFolder) {
            "                 to work on; of all, those found in the registry\n"
            "  --quiet        write the messages to standard error instead of showing boxes\n"
            "  -h, --help     show this text\n"
+           "  --version      show the program's version\n"
            "\n"
            "An IDE is found when its version key is in the registry (idehost --ide 7 or\n"
            "--ide 2007 leaves it at its first start). A library that is missing is named\n"

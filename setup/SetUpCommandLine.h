@@ -12,7 +12,7 @@
 #include "setup/KnownIdes.h"
 
 struct TSetUpCommand {
-    enum class TAction { Window, Help, Install, Uninstall };
+    enum class TAction { Window, Help, Version, Install, Uninstall };
 
     TAction Action = TAction::Window;
     // The IDEs named; of these, the ones found are worked on.

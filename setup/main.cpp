@@ -21,6 +21,12 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
+// Without one, QApplication ends the program before it could say why.
+bool HasDisplay() {
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
 void ShowBox(const std::string& text, bool warning) {
     MessageBoxA(nullptr, text.c_str(), "消息",
                 MB_OK | (warning ? MB_ICONWARNING : MB_ICONINFORMATION));
@@ -31,6 +37,8 @@ void ShowBox(const std::string& text, bool warning) {
 int main(int argc, char** argv) {
     using SetUpCommandLine::kFailed;
     using TAction = TSetUpCommand::TAction;
+    // Also the class of the installer's window, which its desktop entry names.
+    QCoreApplication::setApplicationName(QStringLiteral("SetUpLsTools"));
     const TSetUpCommand command = SetUpCommandLine::Parse(Arguments(argc, argv));
     const std::string libraries = InstallLayout::LibraryFolder();
     if (!command.Error.empty()) {
@@ -41,13 +49,25 @@ int main(int argc, char** argv) {
         std::fputs(SetUpCommandLine::Usage(libraries).c_str(), stdout);
         return 0;
     }
+    if (command.Action == TAction::Version) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), LS_VERSION);
+        return 0;
+    }
     Application->SetTitle("SetUpLsTools");
-    if (command.Quiet) {
+    const bool display = HasDisplay();
+    if (command.Quiet || (!display && command.Action != TAction::Window)) {
         // No window at all: this works where there is no display.
         Application->SetExceptionDisplay(SetUpCommandLine::WriteToStandardError);
         return SetUpCommandLine::Run(command, libraries, [](const std::string& text, bool) {
             SetUpCommandLine::WriteToStandardError(text);
         });
+    }
+    if (!display) {
+        std::fputs(
+            "SetUpLsTools: no display to show the window on; --install or --uninstall "
+            "work without one\n",
+            stderr);
+        return kFailed;
     }
     QApplication app(argc, argv);
     QApplication::setWindowIcon(ProgramIcon::Icon());

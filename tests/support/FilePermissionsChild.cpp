@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 
 #include <cstdio>
@@ -20,7 +22,7 @@ bool Root() {
 }
 
 void Own(const std::filesystem::path& path) {
-    ::lchown(path.c_str(), OtherUser, OtherGroup);
+    EXPECT_EQ(::lchown(path.c_str(), OtherUser, OtherGroup), 0) << path;
 }
 
 }  // namespace

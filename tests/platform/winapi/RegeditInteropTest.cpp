@@ -24,7 +24,11 @@ const char* const WineServer = "/usr/lib/wine/wineserver64";
 class WinePrefix {
 public:
     WinePrefix() : FPrefix(FFolder.File("prefix")) {}
-    ~WinePrefix() { std::system((Environment() + WineServer + " -k").c_str()); }
+    // A server that has ended already leaves nothing to stop.
+    ~WinePrefix() {
+        [[maybe_unused]] const int status =
+            std::system((Environment() + WineServer + " -k").c_str());
+    }
 
     std::string WindowsPath(const std::string& path) const {
         std::string windows = "Z:" + path;
