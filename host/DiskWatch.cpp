@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -27,8 +28,17 @@ QString PathOf(const TEditorPage* page) {
 
 TDiskWatch::TDiskWatch(QWidget* window, PageList pages)
     : QObject(window), FWindow(window), FPages(std::move(pages)) {
-    connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TDiskWatch::Check);
-    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TDiskWatch::Check);
+    connect(&FWatcher, &QFileSystemWatcher::fileChanged, this, &TDiskWatch::CheckSoon);
+    connect(&FWatcher, &QFileSystemWatcher::directoryChanged, this, &TDiskWatch::CheckSoon);
+}
+
+void TDiskWatch::CheckSoon() {
+    // A save elsewhere or a build in a watched folder reports many changes
+    // at once: one look at the files serves them all.
+    if (!FCheckDue) {
+        FCheckDue = true;
+        QTimer::singleShot(0, this, &TDiskWatch::Check);
+    }
 }
 
 void TDiskWatch::Follow() {
@@ -65,6 +75,7 @@ void TDiskWatch::Check() {
         return;
     }
     FChecking = true;
+    FCheckDue = false;
     do {
         FCheckAgain = false;
         std::vector<QPointer<TEditorPage>> pages;
@@ -98,9 +109,16 @@ void TDiskWatch::CheckPage(TEditorPage* page) {
         }
         return;
     }
-    SourceFile::TContents contents = SourceFile::Read(page->FileName());
-    // Touched, or written back as it was.
-    if (page->Shows(contents.Bytes)) {
+    SourceFile::TContents contents;
+    try {
+        contents = SourceFile::Read(page->FileName());
+    } catch (const Exception&) {
+        // Said once for this version, not at every change in its folder.
+        page->DeclinedStamp = now;
+        throw;
+    }
+    // Touched, or written back as it was: the edits stay, nothing to ask.
+    if (page->IsLastKnownVersion(contents.Bytes)) {
         page->Adopt(contents.Stamp);
         emit PageChanged(page, QString());
         return;
@@ -122,7 +140,7 @@ bool TDiskWatch::ChangedOnDisk(TEditorPage* page) {
         return false;
     }
     try {
-        return SourceFile::Read(page->FileName()).Bytes != page->Bytes();
+        return !page->IsLastKnownVersion(SourceFile::Read(page->FileName()).Bytes);
     } catch (const Exception&) {
         return true;
     }

@@ -37,6 +37,8 @@ signals:
     void Checked();
 
 private:
+    // Check() once the events at hand are handled.
+    void CheckSoon();
     void CheckPage(TEditorPage* page);
     // Whether the file of `page` now holds other bytes than the page read.
     bool ChangedOnDisk(TEditorPage* page);
@@ -45,6 +47,7 @@ private:
     QWidget* FWindow;
     PageList FPages;
     QFileSystemWatcher FWatcher;
+    bool FCheckDue = false;
     bool FChecking = false;
     bool FCheckAgain = false;
 };

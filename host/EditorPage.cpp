@@ -137,8 +137,8 @@ std::string TEditorPage::Bytes() const {
     return bytes;
 }
 
-void TEditorPage::SavedAs(std::string path, FileStamp stamp) {
-    FSource = Bytes();
+void TEditorPage::SavedAs(std::string path, std::string bytes, FileStamp stamp) {
+    FSource = std::move(bytes);
     FFileName = std::move(path);
     FDiskStamp = stamp;
     FUnnamed = false;

@@ -34,12 +34,12 @@ public:
 
     // The text as its file's bytes.
     std::string Bytes() const;
-    // Whether the page shows `bytes` untouched.
-    bool Shows(const std::string& bytes) const {
-        return !document()->isModified() && FSource == bytes;
-    }
-    // After the text was written to `path` (ANSI), which is then `stamp`.
-    void SavedAs(std::string path, FileStamp stamp);
+    // Whether `bytes` are the version of the file the page last read or
+    // wrote, edited since or not.
+    bool IsLastKnownVersion(const std::string& bytes) const { return FSource == bytes; }
+    // After `bytes`, the page's Bytes(), were written to `path` (ANSI),
+    // which is then `stamp`.
+    void SavedAs(std::string path, std::string bytes, FileStamp stamp);
     // Shows what the file holds now, the cursor on its line where it can.
     void Reload(std::string bytes, FileStamp stamp);
     // The version of the file the page last read or wrote; empty for none.

@@ -185,8 +185,9 @@ bool TMainWindow::SaveAs(TEditorPage* page) {
 }
 
 void TMainWindow::Write(TEditorPage* page, const std::string& fileName) {
-    const FileStamp stamp = SourceFile::Write(fileName, page->Bytes());
-    page->SavedAs(fileName, stamp);
+    std::string bytes = page->Bytes();
+    const FileStamp stamp = SourceFile::Write(fileName, bytes);
+    page->SavedAs(fileName, std::move(bytes), stamp);
     FDiskWatch->Follow();
     ShowPageState(page);
     ShowFormat();

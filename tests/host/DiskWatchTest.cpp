@@ -6,6 +6,8 @@
 #include "platform/winapi/CodePage.h"
 #include "tests/host/HostWindowFixture.h"
 
+#include <sys/stat.h>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -123,6 +125,40 @@ INSTANTIATE_TEST_SUITE_P(Answers, EditedTabTest,
                                          EditedCase{"KeptEditsLeaveTheChangeOnCancel", IDNO,
                                                     IDCANCEL, "xunit q;\n", "unit q;\nend.\n"}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A file touched, or written back with the bytes it had (a build tool, a
+// checkout of the same version), is no change: the edits stay and saving
+// them asks nothing.
+TEST_F(DiskWatchTest, AFileRewrittenAsItWasIsNoChangeForAnEditedTab) {
+    const QString file = Put(QStringLiteral("q.pas"), "unit q;\n");
+    Start({file});
+    Press(Page(), Qt::Key_X);
+    OnDisk([&] {
+        std::filesystem::remove(file.toStdString());
+        Put(QStringLiteral("q.pas"), "unit q;\n");
+    });
+    EXPECT_EQ(Page()->toPlainText(), QStringLiteral("xunit q;\n"));
+    Save();
+    EXPECT_TRUE(Recorder.Boxes.empty());
+    EXPECT_TRUE(Recorder.Errors.empty());
+    EXPECT_EQ(Contents(file), "xunit q;\n");
+}
+
+// A file that became something the editor does not open is reported once,
+// not at every change in its folder.
+TEST_F(DiskWatchTest, AFileThatCanNoLongerBeReadIsReportedOnce) {
+    const QString file = Put(QStringLiteral("q.pas"), "unit q;\n");
+    Start({file});
+    OnDisk([&] {
+        std::filesystem::remove(file.toStdString());
+        ASSERT_EQ(::mkfifo(file.toStdString().c_str(), 0600), 0);
+    });
+    ASSERT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_NE(Recorder.Errors[0].find("FIFO"), std::string::npos) << Recorder.Errors[0];
+    OnDisk([&] { Put(QStringLiteral("other.pas"), "unit other;\n"); });
+    EXPECT_EQ(Recorder.Errors.size(), 1u);
+    EXPECT_EQ(Page()->toPlainText(), QStringLiteral("unit q;\n"));
+}
 
 // Before the window has heard of the change, the save itself finds it.
 TEST_F(DiskWatchTest, SavingOverAChangeNotYetSeenAsksFirst) {
