@@ -144,6 +144,8 @@ struct TwoByteTables {
     }
 };
 
+// Built at the first character past ASCII: an ASCII text, such as the
+// scratch page the host starts with, costs no table.
 const TwoByteTables& Tables() {
     static const TwoByteTables tables;
     return tables;
@@ -159,7 +161,6 @@ bool IsFourByte(std::string_view bytes, std::size_t at) {
 }  // namespace
 
 void Decode(std::string_view bytes, std::u16string& out) {
-    const TwoByteTables& tables = Tables();
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
@@ -172,7 +173,7 @@ void Decode(std::string_view bytes, std::u16string& out) {
             const auto trail = static_cast<unsigned char>(bytes[at + 1]);
             if (IsTrail(trail)) {
                 if (const char16_t character =
-                        tables.Characters[TwoByteTables::Index(byte, trail)]) {
+                        Tables().Characters[TwoByteTables::Index(byte, trail)]) {
                     out += character;
                     at += 2;
                     continue;
@@ -191,7 +192,6 @@ void Decode(std::string_view bytes, std::u16string& out) {
 }
 
 void Encode(std::u16string_view text, std::string& out) {
-    const TwoByteTables& tables = Tables();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
         if (unit < 0x80) {
@@ -204,9 +204,10 @@ void Encode(std::u16string_view text, std::string& out) {
             out += ByteEscape::ByteOf(unit);
             continue;
         }
-        if (!pair && tables.Codes[unit] != 0) {
-            out += static_cast<char>(tables.Codes[unit] >> 8);
-            out += static_cast<char>(tables.Codes[unit] & 0xFF);
+        const std::uint16_t twoBytes = pair ? 0 : Tables().Codes[unit];
+        if (twoBytes != 0) {
+            out += static_cast<char>(twoBytes >> 8);
+            out += static_cast<char>(twoBytes & 0xFF);
             continue;
         }
         const std::u16string_view character = text.substr(i, pair ? 2 : 1);
