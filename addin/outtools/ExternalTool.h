@@ -29,9 +29,9 @@ struct TExternalTool {
     // What a modify changes; the path of a configured tool stays as it is.
     void WriteChangesInto(TXmlNode& element) const;
 
-    // The same program started the same way: paths compare as the edit
-    // dialog compares them (without blanks around, ASCII case ignored), the
-    // parameters exactly. Name, hotkey and folder may differ.
+    // The same program started the same way: paths compare as Windows file
+    // names do (without blanks around, ASCII case ignored), the parameters
+    // exactly. Name, hotkey and folder may differ.
     bool SameCommand(const TExternalTool& other) const;
 
     // A tool's identity is its whole value.

@@ -46,8 +46,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kClientHeight = kButtonsTop + kButtonHeight + 10;
 constexpr int kRightMargin = 9;
 
-// Paths compare without the blanks around them and without regard to the
-// case of ASCII letters, as Windows file names do.
 // The width of a line edit that shows `chars` characters, each as wide as
 // an "x" as Qt measures line edits, with its frame and its 2-pixel text
 // margins.
