@@ -57,15 +57,20 @@ int NotARegularFile(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
+std::optional<struct stat> StatusOf(const std::string& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return status;
+}
+
 // The status of the file a write replaces, nothing for a new file. Anything
 // but a regular file is refused before it is opened: a FIFO would block.
 std::optional<struct stat> Existing(const std::string& target) {
-    struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        Fail(Step::Replace, target, NotARegularFile(status.st_mode));
+    const std::optional<struct stat> status = StatusOf(target);
+    if (status && !S_ISREG(status->st_mode)) {
+        Fail(Step::Replace, target, NotARegularFile(status->st_mode));
     }
     return status;
 }
@@ -187,25 +192,65 @@ std::optional<FileHandle> Unlocked(const fs::path& file) {
     return handle;
 }
 
-// What a writer made beside the file: a temporary file, or a copy of the
-// file's content.
+// Where the copy of a file goes whose folder the user may not write: a folder
+// of the user's own under $XDG_STATE_HOME (default ~/.local/state), which
+// outlasts a crash as the file does, unlike $XDG_RUNTIME_DIR or a /tmp in
+// memory. Empty when neither variable names a folder.
+std::string PrivateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return std::string(state) + "/LsIDETools";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/state/LsIDETools";
+    }
+    return {};
+}
+
+// The start of the names of the file's copies in the private folder, which
+// holds the copies of every folder's files: the file's name, device and
+// inode, which a write in place keeps. Empty without a private folder.
+std::string PrivateBase(const std::string& target, const struct stat& status) {
+    const std::string folder = PrivateFolder();
+    if (folder.empty()) {
+        return {};
+    }
+    return folder + "/" + fs::path(target).filename().string() + "." +
+           std::to_string(status.st_dev) + "." + std::to_string(status.st_ino);
+}
+
+// What a writer made for the file: a temporary file, or a copy of the file's
+// content.
 struct WriterFile {
     fs::path Path;
     pid_t Writer;
     bool Copy;
 };
 
-std::vector<WriterFile> WriterFiles(const std::string& target) {
-    const std::string name = fs::path(target).filename().string();
-    std::vector<WriterFile> files;
+// Those named "<base>.~<pid>.<n>.tmp" or ".bak".
+void AddWriterFiles(const std::string& base, std::vector<WriterFile>& files) {
+    const std::string name = fs::path(base).filename().string();
     std::error_code unreadable;
-    for (fs::directory_iterator entry(FolderOf(target), unreadable), end;
-         !unreadable && entry != end; entry.increment(unreadable)) {
+    for (fs::directory_iterator entry(FolderOf(base), unreadable), end; !unreadable && entry != end;
+         entry.increment(unreadable)) {
         const std::string entryName = entry->path().filename().string();
         if (const pid_t writer = WriterOf(entryName, name, TemporaryEnd)) {
             files.push_back({entry->path(), writer, false});
         } else if (const pid_t writer = WriterOf(entryName, name, CopyEnd)) {
             files.push_back({entry->path(), writer, true});
+        }
+    }
+}
+
+// Beside the file and, where it exists (`status`), in the private folder.
+std::vector<WriterFile> WriterFiles(const std::string& target,
+                                    const std::optional<struct stat>& status) {
+    std::vector<WriterFile> files;
+    AddWriterFiles(target, files);
+    if (status) {
+        if (const std::string base = PrivateBase(target, *status); !base.empty()) {
+            AddWriterFiles(base, files);
         }
     }
     return files;
@@ -231,8 +276,9 @@ void PutBack(const std::string& target, const FileHandle& copy, const std::strin
 
 // A copy is locked from the moment it has its name, so an unlocked copy of
 // this process is one a failed write had to keep.
-void CleanUpAfterKilledWriters(const std::string& target) {
-    for (const WriterFile& file : WriterFiles(target)) {
+void CleanUpAfterKilledWriters(const std::string& target,
+                               const std::optional<struct stat>& status) {
+    for (const WriterFile& file : WriterFiles(target, status)) {
         if (!Gone(file.Writer) && !(file.Copy && file.Writer == ::getpid())) {
             continue;
         }
@@ -255,7 +301,7 @@ FileHandle OpenCopyOf(const std::string& path) {
     } catch (const EAtomicFileError&) {
         return FileHandle(-1);
     }
-    for (const WriterFile& file : WriterFiles(target)) {
+    for (const WriterFile& file : WriterFiles(target, StatusOf(target))) {
         if (file.Copy) {
             FileHandle copy(::open(file.Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
             if (copy.IsOpen()) {
@@ -294,35 +340,26 @@ int TakeIdentity(const FileHandle& file, const struct stat& of) {
     return 0;
 }
 
-// Where the copy of a file goes whose folder the user may not write: a folder
-// of the user's own under $XDG_STATE_HOME (default ~/.local/state), which
-// outlasts a crash as the file does, unlike $XDG_RUNTIME_DIR or a /tmp in
-// memory.
-std::string PrivateFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (state != nullptr && state[0] == '/') {
-        base = state;
-    } else if (home != nullptr && home[0] == '/') {
-        base = std::string(home) + "/.local/state";
-    } else {
-        Fail(Step::Create, "~/.local/state", ENOENT);
+// PrivateBase, its folder made where it is missing: only its user may enter it.
+std::string MadePrivateBase(const std::string& target, const struct stat& status) {
+    const std::string base = PrivateBase(target, status);
+    if (base.empty()) {
+        Fail(Step::Create, "~/.local/state/LsIDETools", ENOENT);
     }
+    const fs::path folder = FolderOf(base);
     std::error_code existing;
-    fs::create_directories(base, existing);
-    const std::string folder = base + "/LsIDETools";
+    fs::create_directories(folder.parent_path(), existing);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        Fail(Step::Create, folder);
+        Fail(Step::Create, folder.string());
     }
-    return folder;
+    return base;
 }
 
 // The content a file had before it is written in place, synced under the name
 // "<name>.~<pid>.<n>.bak" before the file changes, and locked while its
 // writer lives. Beside the file with the file's owner, group and mode where
 // the folder allows (only the writer may read a copy that cannot have the
-// file's owner), else in the user's private folder.
+// file's owner), else in the user's private folder after PrivateBase.
 struct Copy {
     FileHandle Handle;
     std::string Name;
@@ -333,8 +370,7 @@ Copy MakeCopy(const std::string& target, const struct stat& status, std::string_
     std::string temporary;
     FileHandle file =
         beside ? CreateTemporary(target, status.st_mode & Permissions, temporary)
-               : CreateTemporary(PrivateFolder() + "/" + fs::path(target).filename().string(),
-                                 S_IRUSR | S_IWUSR, temporary);
+               : CreateTemporary(MadePrivateBase(target, status), S_IRUSR | S_IWUSR, temporary);
     try {
         if (beside && TakeIdentity(file, status) != 0) {
             ::fchmod(file.Get(), status.st_mode & S_IRWXU);
@@ -464,7 +500,7 @@ std::string LinkTarget(const std::string& name) {
 void Write(const std::string& path, std::string_view bytes, mode_t newFileMode) {
     const std::string target = LinkTarget(path);
     const std::optional<struct stat> existing = Existing(target);
-    CleanUpAfterKilledWriters(target);
+    CleanUpAfterKilledWriters(target, existing);
     if ((existing && MustWriteInPlace(target, *existing)) ||
         !ReplaceByRename(target, bytes, existing, newFileMode)) {
         WriteInPlace(target, bytes);

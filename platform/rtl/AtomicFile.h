@@ -21,8 +21,9 @@ const char* StepName(Step step);
 
 // What failed and the system's reason (errno), so that each caller words its
 // own message. Path() is the file the step failed on: the temporary file or
-// the copy for Create and Write, the file itself for Replace and, when it is
-// written in place, for Write and Lock.
+// the copy for Create and Write (for Create, also the private folder of
+// copies), the file itself for Replace and, when it is written in place, for
+// Write and Lock.
 class LS_EXPORT EAtomicFileError : public EOSError {
 public:
     EAtomicFileError(AtomicFile::Step step, std::string path, int error);
@@ -43,8 +44,8 @@ namespace AtomicFile {
 // is no link. Throws EAtomicFileError (Step::Create, ELOOP) on a loop.
 std::string LinkTarget(const std::string& path);
 
-// The whole file. While a copy that a writer made before writing the file in
-// place is beside it, the copy is read: the file may be half written. A
+// The whole file. While there is a copy that a writer made before writing
+// the file in place, the copy is read: the file may be half written. A
 // FIFO without a writer reads as empty instead of waiting. Throws
 // EAtomicFileError (Step::Read).
 std::string Read(const std::string& path);
@@ -63,16 +64,18 @@ std::string Read(const std::string& path);
 // rename would break the file, it is written in place instead: when it has
 // more than one hard link, when its folder may not be written but the file
 // may, or when the temporary file cannot have the file's owner (a user who
-// may write another's file). Then a synced copy of the old content,
-// "<name>.~<pid>.<n>.bak", comes first: beside the file, with its owner,
-// group and mode, where the folder may be written, else in the user's
-// $XDG_STATE_HOME/LsIDETools (default ~/.local/state), mode 0600. The file
-// is overwritten, cut to length and synced, and the copy removed; meanwhile
-// Read gives the copy. A writer killed on the way leaves the copy beside
-// the file.
+// may write another's file). Then a synced copy of the old content comes
+// first: "<name>.~<pid>.<n>.bak" beside the file, with its owner, group and
+// mode, where the folder may be written, else
+// "<name>.<device>.<inode>.~<pid>.<n>.bak", mode 0600, in the user's
+// $XDG_STATE_HOME/LsIDETools (default ~/.local/state). The file is
+// overwritten, cut to length and synced, and the copy removed; meanwhile
+// Read gives the copy (a private copy only to its user). A writer killed on
+// the way leaves the copy.
 //
-// What killed writers left beside the file is dealt with first: temporary
-// files are removed, and a copy is put back into the file, then removed.
+// What killed writers left, beside the file or in the user's private folder,
+// is dealt with first: temporary files are removed, and a copy is put back
+// into the file, then removed.
 // Throws EAtomicFileError; the file is then as it was, or, when even putting
 // the old content back failed, that content is in the copy.
 void Write(const std::string& path, std::string_view bytes, mode_t newFileMode);

@@ -236,15 +236,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTest, testing::ValuesIn(SpecialFiles)
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // A folder the user may not write keeps no copy: it goes to the user's state
-// folder, private to the user, where it stays after a kill.
-TEST(AtomicFileTest, AKilledWriterInAFolderTheUserMayNotWriteLeavesThePrivateCopy) {
+// folder, private to the user, named after the file and its inode. After a
+// kill the file reads as it was, a namesake elsewhere does not, and the
+// user's next save puts the copy back and removes it.
+TEST(AtomicFileTest, AKilledWriterInAFolderTheUserMayNotWriteLeavesAPrivateCopyThatIsPutBack) {
     TemporaryFolder folder;
     const std::string file = folder.File("tools.cfg");
     AtomicFile::Write(file, "old", 0644);
+    TemporaryFolder elsewhere;
+    const std::string namesake = elsewhere.File("tools.cfg");
+    AtomicFile::Write(namesake, "namesake", 0644);
     const TemporaryFolder state;
     const ScopedEnv stateHome("XDG_STATE_HOME", state.Path().c_str());
     FilePermissionsChild::Give(folder.Path());
     FilePermissionsChild::Give(state.Path());
+    const fs::path copies = state.Path() / "LsIDETools";
     {
         const ReadOnlyFolder readOnly(folder.Path());
         EXPECT_TRUE(FilePermissionsChild::Run([&] {
@@ -253,15 +259,22 @@ TEST(AtomicFileTest, AKilledWriterInAFolderTheUserMayNotWriteLeavesThePrivateCop
                 throw std::runtime_error("the writer was not killed");
             }
         }));
+        EXPECT_EQ(TemporaryFolder::EntryNames(folder.Path()), std::set<std::string>{"tools.cfg"});
+        const auto names = TemporaryFolder::EntryNames(copies);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_THAT(*names.begin(),
+                    testing::MatchesRegex(R"(tools\.cfg\.[0-9]+\.[0-9]+\.~[0-9]+\.[0-9]+\.bak)"));
+        EXPECT_EQ(TemporaryFolder::Contents(copies / *names.begin()), "old");
+        EXPECT_EQ(fs::status(copies / *names.begin()).permissions(), fs::perms(0600));
+        EXPECT_EQ(fs::status(copies).permissions(), fs::perms(0700));
+        ASSERT_NE(TemporaryFolder::Contents(file), "old");
+        EXPECT_EQ(AtomicFile::Read(file), "old");
+        EXPECT_EQ(AtomicFile::Read(namesake), "namesake");
+
+        EXPECT_TRUE(FilePermissionsChild::Run([&] { AtomicFile::Write(file, "new", 0644); }));
     }
-    EXPECT_EQ(TemporaryFolder::EntryNames(folder.Path()), std::set<std::string>{"tools.cfg"});
-    const fs::path copies = state.Path() / "LsIDETools";
-    const auto names = TemporaryFolder::EntryNames(copies);
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_THAT(*names.begin(), testing::MatchesRegex(R"(tools\.cfg\.~[0-9]+\.[0-9]+\.bak)"));
-    EXPECT_EQ(TemporaryFolder::Contents(copies / *names.begin()), "old");
-    EXPECT_EQ(fs::status(copies / *names.begin()).permissions(), fs::perms(0600));
-    EXPECT_EQ(fs::status(copies).permissions(), fs::perms(0700));
+    EXPECT_EQ(TemporaryFolder::Contents(file), "new");
+    EXPECT_EQ(TemporaryFolder::EntryNames(copies), std::set<std::string>{});
 }
 
 // Lines that all name one version, so that a mix of two shows; odd versions
