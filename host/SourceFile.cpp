@@ -1,6 +1,7 @@
 #include "host/SourceFile.h"
 
 #include "platform/rtl/FileHandle.h"
+#include "platform/rtl/FileKind.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/FileBytes.h"
@@ -25,28 +26,8 @@ constexpr int kReadAttempts = 3;
         SysUtils::Format("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
 }
 
-// Why a file of this kind is no text to edit; empty for a regular file.
-std::string NotAFile(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (S_ISFIFO(mode)) {
-        return "It is a FIFO (a named pipe), not a file";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "It is a device, not a file";
-    }
-    if (S_ISSOCK(mode)) {
-        return "It is a socket, not a file";
-    }
-    if (!S_ISREG(mode)) {
-        return "It is not a file";
-    }
-    return {};
-}
-
 void CheckKindAndSize(const std::string& fileName, const struct stat& status) {
-    const std::string notAFile = NotAFile(status.st_mode);
+    const std::string notAFile = FileKind::NotAFile(status.st_mode);
     if (!notAFile.empty()) {
         Refuse(fileName, notAFile);
     }

@@ -17,15 +17,26 @@
 #include <vector>
 
 #include "platform/rtl/FileHandle.h"
+#include "platform/rtl/FileKind.h"
 
 namespace fs = std::filesystem;
 
-EAtomicFileError::EAtomicFileError(AtomicFile::Step step, std::string path, int error)
+namespace {
+
+const char* InWords(int error, const std::string& reason) {
+    return reason.empty() ? std::strerror(error) : reason.c_str();
+}
+
+}  // namespace
+
+EAtomicFileError::EAtomicFileError(AtomicFile::Step step, std::string path, int error,
+                                   std::string reason)
     : EOSError(SysUtils::Format("Cannot %s '%s': %s", AtomicFile::StepName(step), path.c_str(),
-                                std::strerror(error))),
+                                InWords(error, reason))),
       FStep(step),
       FPath(std::move(path)),
-      FError(error) {}
+      FError(error),
+      FReason(InWords(error, reason)) {}
 
 namespace AtomicFile {
 
@@ -53,8 +64,9 @@ bool Writable(const fs::path& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-int NotARegularFile(mode_t mode) {
-    return S_ISDIR(mode) ? EISDIR : EINVAL;
+[[noreturn]] void RefuseNotRegular(const std::string& target, mode_t mode) {
+    throw EAtomicFileError(Step::Replace, target, S_ISDIR(mode) ? EISDIR : EINVAL,
+                           FileKind::NotAFile(mode));
 }
 
 std::optional<struct stat> StatusOf(const std::string& file) {
@@ -66,11 +78,11 @@ std::optional<struct stat> StatusOf(const std::string& file) {
 }
 
 // The status of the file a write replaces, nothing for a new file. Anything
-// but a regular file is refused before it is opened: a FIFO would block.
+// but a regular file is refused before it is opened.
 std::optional<struct stat> Existing(const std::string& target) {
     const std::optional<struct stat> status = StatusOf(target);
     if (status && !S_ISREG(status->st_mode)) {
-        Fail(Step::Replace, target, NotARegularFile(status->st_mode));
+        RefuseNotRegular(target, status->st_mode);
     }
     return status;
 }
@@ -142,7 +154,7 @@ FileHandle OpenInPlace(const std::string& target, struct stat& status) {
         Fail(Step::Replace, target);
     }
     if (!S_ISREG(status.st_mode)) {
-        Fail(Step::Replace, target, NotARegularFile(status.st_mode));
+        RefuseNotRegular(target, status.st_mode);
     }
     while (::flock(file.Get(), LOCK_EX) != 0) {
         if (errno != EINTR) {

@@ -19,22 +19,27 @@ const char* StepName(Step step);
 
 }  // namespace AtomicFile
 
-// What failed and the system's reason (errno), so that each caller words its
-// own message. Path() is the file the step failed on: the temporary file or
-// the copy for Create and Write (for Create, also the private folder of
-// copies), the file itself for Replace and, when it is written in place, for
-// Write and Lock.
+// What failed and why, so that each caller words its own message. Path() is the file the step
+// failed on: the temporary file or the copy for Create and Write (for Create, also the private
+// folder of copies), the file itself for Replace and, when it is written in place, for Write and
+// Lock.
 class LS_EXPORT EAtomicFileError : public EOSError {
 public:
-    EAtomicFileError(AtomicFile::Step step, std::string path, int error);
+    // `reason` empty: the system's text for `error`.
+    EAtomicFileError(AtomicFile::Step step, std::string path, int error, std::string reason = {});
     AtomicFile::Step FailedStep() const { return FStep; }
     const std::string& Path() const { return FPath; }
+    // The system's reason (errno).
     int Error() const { return FError; }
+    // The reason in words: the system's, or what the file is where it is no
+    // regular file (FileKind::NotAFile), which EINVAL does not say.
+    const std::string& Reason() const { return FReason; }
 
 private:
     AtomicFile::Step FStep;
     std::string FPath;
     int FError;
+    std::string FReason;
 };
 
 namespace AtomicFile {
@@ -56,7 +61,7 @@ std::string Read(const std::string& path);
 // dangling link, the file it names). A new file gets `newFileMode` less the
 // umask. Only a regular file is replaced: anything else (a folder, a FIFO, a
 // device, a socket) is refused with Step::Replace (EISDIR for a folder, else
-// EINVAL) before it is opened.
+// EINVAL with Reason() saying what it is) before it is opened.
 //
 // The bytes go to a new temporary file "<name>.~<pid>.<n>.tmp" beside the
 // file, created with the file's mode (less the umask, so never wider), given

@@ -29,9 +29,12 @@ std::string Ansi(const std::string& path) {
     return CodePage::Utf8ToAnsi(path);
 }
 
-[[noreturn]] void FailWrite(const char* what, const std::string& path, int error = errno) {
-    throw EHiveWriteError(
-        SysUtils::Format("Cannot %s '%s': %s", what, Ansi(path).c_str(), std::strerror(error)));
+[[noreturn]] void FailWrite(const char* what, const std::string& path, const char* reason) {
+    throw EHiveWriteError(SysUtils::Format("Cannot %s '%s': %s", what, Ansi(path).c_str(), reason));
+}
+
+[[noreturn]] void FailWrite(const EAtomicFileError& error) {
+    FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Reason().c_str());
 }
 
 // Its user keeps the hive as it is, also from root.
@@ -54,7 +57,7 @@ void MakeFolders(const std::string& folder) {
         const std::string part = folder.substr(0, slash);
         // Private like the rest of the user's configuration.
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            FailWrite("create folder", part);
+            FailWrite("create folder", part, std::strerror(errno));
         }
         if (slash == std::string::npos) {
             return;
@@ -111,8 +114,7 @@ RegHive::Key ReadUnlocked(const std::string& path) {
             return {};
         }
         throw ERegistryException(SysUtils::Format("Cannot read registry file '%s': %s",
-                                                  Ansi(path).c_str(),
-                                                  std::strerror(error.Error())));
+                                                  Ansi(path).c_str(), error.Reason().c_str()));
     }
     return RegText::Parse(text, Ansi(path));
 }
@@ -122,7 +124,7 @@ void Store(const std::string& path, const std::string& text) {
         // Private like the rest of the user's configuration.
         AtomicFile::Write(path, text, 0600);
     } catch (const EAtomicFileError& error) {
-        FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Error());
+        FailWrite(error);
     }
 }
 
@@ -166,7 +168,7 @@ void Change(const std::string& path, const std::function<bool(RegHive::Key&)>& c
     } catch (const EAtomicFileError& error) {
         // Its folder may be as protected as the hive; the hive's refusal says why.
         RefuseReadOnly(path);
-        FailWrite(AtomicFile::StepName(error.FailedStep()), error.Path(), error.Error());
+        FailWrite(error);
     }
     RegHive::Key hive = ReadUnlocked(path);
     if (change(hive)) {

@@ -5,25 +5,23 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
 
-#include <cstring>
-
 namespace {
 
-[[noreturn]] void RaiseOpenError(const std::string& fileName, int error) {
+[[noreturn]] void RaiseOpenError(const std::string& fileName, const EAtomicFileError& error) {
     throw EFOpenError(
-        SysUtils::Format("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(error)));
+        SysUtils::Format("Cannot open file \"%s\". %s", fileName.c_str(), error.Reason().c_str()));
 }
 
-[[noreturn]] void RaiseCreateError(const std::string& fileName, int error) {
-    throw EFCreateError(
-        SysUtils::Format("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(error)));
+[[noreturn]] void RaiseCreateError(const std::string& fileName, const EAtomicFileError& error) {
+    throw EFCreateError(SysUtils::Format("Cannot create file \"%s\". %s", fileName.c_str(),
+                                         error.Reason().c_str()));
 }
 
-[[noreturn]] void RaiseFolderError(const std::string& fileName, int error) {
+[[noreturn]] void RaiseFolderError(const std::string& fileName, const EAtomicFileError& error) {
     const std::string folder = SysUtils::ExtractFilePath(fileName);
     throw EFCreateError(
         SysUtils::Format("Cannot create a file in the folder \"%s\" to save \"%s\". %s",
-                         folder.c_str(), fileName.c_str(), std::strerror(error)));
+                         folder.c_str(), fileName.c_str(), error.Reason().c_str()));
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ std::string Read(const std::string& fileName) {
     try {
         return AtomicFile::Read(CodePage::AnsiToUtf8(fileName));
     } catch (const EAtomicFileError& error) {
-        RaiseOpenError(fileName, error.Error());
+        RaiseOpenError(fileName, error);
     }
 }
 
@@ -49,9 +47,9 @@ void Replace(const std::string& fileName, std::string_view bytes) {
     } catch (const EAtomicFileError& error) {
         // The new version is made beside the file: its folder decides.
         if (error.FailedStep() == AtomicFile::Step::Create) {
-            RaiseFolderError(fileName, error.Error());
+            RaiseFolderError(fileName, error);
         }
-        RaiseCreateError(fileName, error.Error());
+        RaiseCreateError(fileName, error);
     }
 }
 

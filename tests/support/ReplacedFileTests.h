@@ -47,12 +47,14 @@ inline testing::Matcher<std::string> TemporaryCreateFailure(const std::string& p
                           testing::EndsWith(".tmp': " + std::string(std::strerror(error))));
 }
 
-// Something a save must refuse to replace, made at a path. Make returns what
-// must stay open meanwhile: a FIFO keeps a reader, so that a writer opening it
-// by mistake gets through and shows instead of waiting for ever.
+// Something a save must refuse to replace, made at a path, and the reason the
+// refusal gives. Make returns what must stay open meanwhile: a FIFO keeps a
+// reader, so that a writer opening it by mistake gets through and shows
+// instead of waiting for ever.
 struct SpecialFile {
     const char* Name;
     std::filesystem::file_type Type;
+    const char* Reason;
     std::function<FileHandle(const std::filesystem::path&)> Make;
 };
 
@@ -61,12 +63,12 @@ inline void PrintTo(const SpecialFile& file, std::ostream* os) {
 }
 
 inline const SpecialFile SpecialFiles[] = {
-    {"Fifo", std::filesystem::file_type::fifo,
+    {"Fifo", std::filesystem::file_type::fifo, "It is a FIFO (a named pipe), not a file",
      [](const std::filesystem::path& path) {
          ::mkfifo(path.c_str(), 0666);
          return FileHandle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
      }},
-    {"Socket", std::filesystem::file_type::socket,
+    {"Socket", std::filesystem::file_type::socket, "It is a socket, not a file",
      [](const std::filesystem::path& path) {
          FileHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
          sockaddr_un address{};
@@ -76,7 +78,7 @@ inline const SpecialFile SpecialFiles[] = {
          return socket;
      }},
     // One like /dev/null, which only root may make.
-    {"Device", std::filesystem::file_type::character,
+    {"Device", std::filesystem::file_type::character, "It is a device, not a file",
      [](const std::filesystem::path& path) {
          ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3));
          return FileHandle(-1);

@@ -227,6 +227,7 @@ TEST_P(SpecialFileTest, IsRefusedAndLeftAsItWas) {
         EXPECT_EQ(error.FailedStep(), Step::Replace);
         EXPECT_EQ(error.Path(), path.string());
         EXPECT_EQ(error.Error(), EINVAL);
+        EXPECT_EQ(error.Reason(), GetParam().Reason);
     }
     EXPECT_EQ(fs::status(path).type(), GetParam().Type);
     EXPECT_EQ(TemporaryFolder::EntryNames(folder.Path()), std::set<std::string>{"tools.cfg"});

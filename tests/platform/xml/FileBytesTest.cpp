@@ -160,6 +160,23 @@ INSTANTIATE_TEST_SUITE_P(Targets, UnwritableTest,
                                          FileErrorCase{"BelowAFile", "plain/x.cfg", ENOTDIR, true}),
                          [](const auto& info) { return info.param.Name; });
 
+class SpecialFileTest : public testing::TestWithParam<SpecialFile> {};
+
+// EINVAL's words would not say what is wrong with the file.
+TEST_P(SpecialFileTest, ReplaceSaysWhatTheFileIs) {
+    TemporaryFolder folder;
+    const std::filesystem::path path = folder.Path() / "OutToolsCfg.cfg";
+    const FileHandle open = GetParam().Make(path);
+    if (!std::filesystem::exists(path)) {
+        GTEST_SKIP() << "only root may make a device";
+    }
+    EXPECT_EQ("Cannot create file \"" + path.string() + "\". " + GetParam().Reason,
+              RaisedMessage<EFCreateError>([&] { FileBytes::Replace(path.string(), "new"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialFileTest, testing::ValuesIn(SpecialFiles),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 using UnreadableTest = FileErrorTest;
 
 TEST_P(UnreadableTest, ReadRaisesTheSystemsReason) {
