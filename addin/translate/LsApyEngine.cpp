@@ -138,6 +138,19 @@ bool TApyEngine::Ready() const {
     return FState == TState::Ready;
 }
 
+bool TApyEngine::Ended() const {
+    std::lock_guard lock(FLock);
+    if (FState == TState::Ended) {
+        return true;
+    }
+    // Ended, but not reaped yet by Run: reaping takes the lock, so the
+    // process is still ours to ask.
+    siginfo_t end{};
+    return FProcess > 0 &&
+           ::waitid(P_PID, static_cast<id_t>(FProcess), &end, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           end.si_pid == FProcess;
+}
+
 bool TApyEngine::WaitUntilReady(std::chrono::milliseconds bound, std::stop_token stop) {
     std::unique_lock lock(FLock);
     FChanged.wait_for(lock, stop, bound, [this] { return FState != TState::Starting; });
@@ -281,7 +294,9 @@ namespace LsApyEngine {
 std::shared_ptr<TApyEngine> Own() {
     static TOwnEngine own;
     std::lock_guard lock(own.Lock);
-    if (!own.Engine && TApyEngine::Installed()) {
+    // An engine that crashed or was killed is replaced, so the next window
+    // translates again without a restart of the IDE.
+    if ((!own.Engine || own.Engine->Ended()) && TApyEngine::Installed()) {
         const std::string launcher =
             ModuleFolder::Of(reinterpret_cast<const void*>(&Own)) + LauncherName;
         if (::access(launcher.c_str(), X_OK) == 0) {

@@ -36,6 +36,8 @@ public:
     std::string Address() const;
 
     bool Ready() const;
+    // True once APY has ended, stopped or not.
+    bool Ended() const;
     // True once APY serves; false as soon as it has ended, `stop` is
     // requested or `bound` has passed.
     bool WaitUntilReady(std::chrono::milliseconds bound, std::stop_token stop = {});
@@ -76,8 +78,9 @@ inline constexpr const char* LauncherName = "apertium-apy-loopback";
 inline constexpr const char* PairsFolder = "/usr/share/apertium/modes";
 
 // The translator's own engine: started at the first call where APY is
-// installed and its launcher lies beside this library, null elsewhere.
-// It ends when the library is unloaded or the program exits.
+// installed and its launcher lies beside this library, and again at a call
+// after it has ended; null elsewhere. It ends when the library is unloaded
+// or the program exits.
 std::shared_ptr<TApyEngine> Own();
 
 }  // namespace LsApyEngine

@@ -69,7 +69,9 @@ class TLsCheckInternetConnect : public QObject {
     Q_OBJECT
 public:
     // The owner destroys the monitor with itself unless it was freed before.
+    // It probes the service the settings give, or `service`.
     explicit TLsCheckInternetConnect(QObject* owner);
+    TLsCheckInternetConnect(QObject* owner, const LsTranslateSettings::TService& service);
     // Stops the worker and lets it end on its own.
     ~TLsCheckInternetConnect() override;
 
@@ -92,7 +94,6 @@ public:
 
 private:
     friend class TCheckThread;
-    TLsCheckInternetConnect(QObject* owner, const LsTranslateSettings::TService& service);
     void CheckDone(TObject* sender);
 
     TCheckThread* FThread;

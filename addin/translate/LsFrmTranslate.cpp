@@ -2,6 +2,7 @@
 
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsGoogleTranslate.h"
+#include "addin/translate/LsTranslateSettings.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -73,13 +74,15 @@ void TFormTranslate::ConnectHandlers() {
 }
 
 void TFormTranslate::FormCreate() {
-    FCheckInternet = new TLsCheckInternetConnect(this);
+    // One read of the settings: the monitor probes the service the client asks.
+    const LsTranslateSettings::TService service = LsTranslateSettings::Service();
+    FCheckInternet = new TLsCheckInternetConnect(this, service);
     const TConnectionStatusEvent show = [this](TObject* sender, bool isConnected) {
         ShowConnectionStatus(sender, isConnected);
     };
     FCheckInternet->OnConnectionStatusChanged = show;
     FCheckInternet->OnConnectionStatus = show;
-    FTranslate = std::make_unique<TLsGoogleTranslate>();
+    FTranslate = std::make_unique<TLsGoogleTranslate>(service);
     for (int i = 0; i < FTranslate->LanguageCount(); ++i) {
         ComboBox1->addItem(FromAnsi(FTranslate->LanguageName(i)));
     }

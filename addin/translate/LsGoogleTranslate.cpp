@@ -186,13 +186,13 @@ int IndexOfCode(std::string_view code) {
 
 }  // namespace LsGoogleTranslate
 
-TLsGoogleTranslate::TLsGoogleTranslate()
-    : FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
-      FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {
-    const LsTranslateSettings::TService service = LsTranslateSettings::Service();
-    FServiceAddress = service.Address;
-    FServiceApi = service.Api;
-}
+TLsGoogleTranslate::TLsGoogleTranslate() : TLsGoogleTranslate(LsTranslateSettings::Service()) {}
+
+TLsGoogleTranslate::TLsGoogleTranslate(const LsTranslateSettings::TService& service)
+    : FServiceAddress(service.Address),
+      FServiceApi(service.Api),
+      FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
+      FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {}
 
 int TLsGoogleTranslate::LanguageCount() {
     return static_cast<int>(LanguageList().size());

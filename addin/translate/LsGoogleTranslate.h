@@ -35,8 +35,10 @@ constexpr std::size_t MaxUrlLength = 2083;
 
 class TLsGoogleTranslate : public TObject {
 public:
-    // Source 英文, target 中文(简体); the service as the settings name it.
+    // Source 英文, target 中文(简体); the service as the settings name it,
+    // or `service`.
     TLsGoogleTranslate();
+    explicit TLsGoogleTranslate(const LsTranslateSettings::TService& service);
 
     // The shared table: its number of rows, and a row's name ("" outside it).
     static int LanguageCount();

@@ -7,13 +7,14 @@
 
 namespace {
 
-const char* const Program = "/usr/bin/apertium-apy";
 constexpr std::chrono::seconds StartLimit{60};
 
 }  // namespace
 
+// What the translator asks before it starts its own engine, and the pair
+// the tests translate with.
 bool ApertiumServer::Installed() {
-    return std::filesystem::exists(Program) &&
+    return TApyEngine::Installed() &&
            std::filesystem::exists(std::filesystem::path(LsApyEngine::PairsFolder) /
                                    "eng-spa.mode");
 }

@@ -207,6 +207,15 @@ protected:
     ScopedEnv Probe{"LS_PROBE_ADDRESS", nullptr};
     // Loopback never goes through a proxy of the machine running the tests.
     ScopedEnv NoProxy{"no_proxy", "127.0.0.1"};
+
+    static std::vector<pid_t> OwnEngines() {
+        return ProcessTable::Children(::getpid(), LsApyEngine::LauncherName);
+    }
+    // As a person closes it: the window frees itself.
+    static void Close(QWidget& window) {
+        window.close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 TEST_F(OwnEngineTest, TheTranslatorTranslatesThroughItsOwnLoopbackEngineWhichEndsAtUnload) {
@@ -220,8 +229,7 @@ TEST_F(OwnEngineTest, TheTranslatorTranslatesThroughItsOwnLoopbackEngineWhichEnd
     ASSERT_TRUE(LoadedTranslator::WaitForPanel(*window, "网络已经连接", kStartBound));
     EXPECT_TRUE(translate->isEnabled());
 
-    const std::vector<pid_t> engines =
-        ProcessTable::Children(::getpid(), LsApyEngine::LauncherName);
+    const std::vector<pid_t> engines = OwnEngines();
     ASSERT_EQ(engines.size(), 1u);
     const std::vector<ProcessTable::TListener> listeners = ProcessTable::ListenersOf(engines[0]);
     EXPECT_THAT(listeners, testing::Not(testing::IsEmpty()));
@@ -240,12 +248,49 @@ TEST_F(OwnEngineTest, TheTranslatorTranslatesThroughItsOwnLoopbackEngineWhichEnd
               QStringLiteral("Hola"));
 
     const std::vector<pid_t> group = ProcessTable::GroupMembers(engines[0]);
-    window->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Close(*window);
     EXPECT_TRUE(translator.WaitForWorkers(5s));
     ASSERT_TRUE(translator.Unload());
-    EXPECT_THAT(ProcessTable::Children(::getpid(), LsApyEngine::LauncherName), testing::IsEmpty());
+    EXPECT_THAT(OwnEngines(), testing::IsEmpty());
     EXPECT_TRUE(ProcessTable::AllEnd(group, kEndBound));
+}
+
+// Unloaded before APY serves, the library ends APY with its SIGTERM instead
+// of waiting for it to start or for the kill that follows.
+TEST_F(OwnEngineTest, AnUnloadWhileTheEngineStartsEndsItAtOnce) {
+    LoadedTranslator translator;
+    QWidget* window = translator.ShowWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(LoadedTranslator::Panel(*window), FromAnsi("翻译引擎正在启动，请稍候"));
+    Close(*window);
+    EXPECT_TRUE(translator.WaitForWorkers(5s));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(translator.Unload());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_THAT(OwnEngines(), testing::IsEmpty());
+}
+
+// APY ended by something else than the translator (a crash, the OOM killer,
+// the user): the next window starts a new engine, without an IDE restart.
+TEST_F(OwnEngineTest, AWindowOpenedAfterTheEngineDiedStartsANewOne) {
+    LoadedTranslator translator;
+    QWidget* first = translator.ShowWindow();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(LoadedTranslator::WaitForPanel(*first, "网络已经连接", kStartBound));
+    const std::vector<pid_t> died = OwnEngines();
+    ASSERT_EQ(died.size(), 1u);
+    ::kill(-died[0], SIGKILL);
+    ASSERT_TRUE(ProcessTable::AllEnd(died, kEndBound));
+    Close(*first);
+
+    QWidget* second = translator.ShowWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(LoadedTranslator::WaitForPanel(*second, "网络已经连接", kStartBound));
+    const std::vector<pid_t> serving = OwnEngines();
+    ASSERT_EQ(serving.size(), 1u);
+    EXPECT_NE(serving[0], died[0]);
+    Close(*second);
+    EXPECT_TRUE(translator.WaitForWorkers(5s));
 }
 
 TEST_F(OwnEngineTest, AKilledHostLeavesNoEngineBehind) {
