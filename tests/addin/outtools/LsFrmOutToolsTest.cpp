@@ -550,8 +550,7 @@ TEST_F(ManagerTest, DoubleClickStartsTheToolAndTheFolderEntryOpensItsFolder) {
         QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, QPoint(5, 200));
         Choose(manager, -1, manager.N7);
         EXPECT_EQ(probe.WaitForRun(std::chrono::milliseconds(0)), "");
-        ClickRow(manager, 0);
-        QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, 0));
+        DoubleClickRow(manager, 0);
         EXPECT_EQ(probe.WaitForRun(), "run 0:");
         Choose(manager, 0, manager.N7);
         EXPECT_EQ(opener.WaitForRun(), "run 2:open " + probe.Folder() + "/");
@@ -581,8 +580,7 @@ TEST_F(ManagerTest, ParametersAndFolderReachTheRowAndEveryStart) {
     WithManager([&](Manager& manager) {
         Choose(manager, 0, manager.N3);
         EXPECT_EQ(Row(manager, 0), Texts({"P", probe.Path(), "", "a \"b c\" $$", folderAnsi}));
-        ClickRow(manager, 0);
-        QTest::mouseDClick(View(manager)->viewport(), Qt::LeftButton, {}, RowPoint(manager, 0));
+        DoubleClickRow(manager, 0);
         EXPECT_EQ(probe.WaitForRun(), expected);
     });
     EXPECT_EQ(ReadConfig(),

@@ -215,6 +215,65 @@ TEST_F(ToolsConfigTest, AFailedSaveChangesNothing) {
     }
 }
 
+// The file is read again only once another program changed it, and then
+// the listeners hear Reload once.
+TEST_F(ToolsConfigTest, RefreshReadsTheFileOnlyWhenItChanged) {
+    const std::string a = Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& file)> Change;
+        bool Changed;
+        std::vector<TExternalTool> After;
+    } cases[] = {
+        {"untouched", [](const std::string&) {}, false, {{"A", "/a", "F5"}}},
+        {"rewritten",
+         [](const std::string& file) {
+             TemporaryFolder::Put(file, Config(R"(<OutTools ToolName="B" ToolPath="/b"/>)"));
+         },
+         true,
+         {{"B", "/b", ""}}},
+        {"removed", [](const std::string& file) { std::filesystem::remove(file); }, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(a);
+        Tools.Load();
+        std::vector<TToolChange::TKind> heard;
+        const int token =
+            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change.Kind); });
+        c.Change(File);
+        EXPECT_EQ(Tools.Refresh(), c.Changed);
+        EXPECT_EQ(Tools.Tools(), c.After);
+        EXPECT_EQ(heard, c.Changed ? std::vector{TToolChange::TKind::Reload}
+                                   : std::vector<TToolChange::TKind>{});
+        // Read once: a second look finds nothing new.
+        EXPECT_FALSE(Tools.Refresh());
+        Tools.Unsubscribe(token);
+    }
+}
+
+// A file another program left broken raises at every look and every
+// change, and is never written over with what the list still says.
+TEST_F(ToolsConfigTest, AFileBrokenMeanwhileIsNeverWrittenOver) {
+    const std::string config = Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)");
+    const std::string broken = "<OutToolsCfg><OutTools ToolName=\"A\"";
+    Write(config);
+    Tools.Load();
+    bool heard = false;
+    Tools.Subscribe([&heard](const TToolChange&) { heard = true; });
+    Write(broken);
+    EXPECT_THROW(Tools.Refresh(), Exception);
+    for (const TToolChange& change :
+         {TToolChange::Add({"B", "/b", "F6"}), TToolChange::Modify(0, {"Z", "/a", "F7"}),
+          TToolChange::Delete(0), TToolChange::ViewStyle(false)}) {
+        EXPECT_THROW(Tools.Apply(change), Exception);
+    }
+    EXPECT_EQ(Saved(), broken);
+    EXPECT_EQ(Tools.Text(), config);
+    EXPECT_EQ(Tools.Tools(), (std::vector<TExternalTool>{{"A", "/a", "F5"}}));
+    EXPECT_FALSE(heard);
+}
+
 // Another host on the same file: `change` applied by a configuration of
 // its own, loaded when this one was, in a process of its own.
 void InOtherProcess(const std::string& file, const std::function<void(TToolsConfig&)>& change,
