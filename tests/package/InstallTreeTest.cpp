@@ -5,7 +5,8 @@
 // opens from there; the manual pages, desktop entries and metadata agree
 // with the programs. Made read-only, the installer from there registers the
 // add-in, and the host from there loads it and reads the tools file from the
-// user's configuration folder, not from its own.
+// user's configuration folder, not from its own; its translator translates
+// through the engine it starts itself, which ends with the host.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "addin/translate/ProcessTable.h"
 #include "addin/translate/TranslatorLibrary.h"
 #include "package/ProgramRun.h"
 #include "platform/winapi/Registry.h"
+#include "support/ApertiumServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHive.h"
 #include "support/TemporaryFolder.h"
@@ -227,6 +230,45 @@ TEST(InstallTreeTest, TheTranslatorLibraryOpensAsTheAddInOpensIt) {
                     })))
             << library;
     }
+}
+
+// What the driver expert reported under `name`, one entry a line.
+std::vector<std::string> Reported(const std::string& output, const std::string& name) {
+    std::vector<std::string> values;
+    for (const std::string& line : Lines(output)) {
+        if (line.starts_with(name + ": ")) {
+            values.push_back(line.substr(name.size() + 2));
+        }
+    }
+    return values;
+}
+
+// Nothing set: the library starts its own APY on loopback, as a user's first
+// window does on a machine without internet.
+TEST(InstallTreeTest, TheInstalledHostTranslatesThroughTheEngineItStartedWhichEndsWithIt) {
+    if (!ApertiumServer::Installed()) {
+        GTEST_SKIP() << "apertium-apy and apertium-eng-spa are not installed";
+    }
+    const InstalledTree tree;
+    const TempHive hive;
+    const TemporaryFolder config;
+    const ScopedEnv configHome("XDG_CONFIG_HOME", config.Path().c_str());
+    const ScopedEnv api("LS_SERVICE_API", nullptr);
+    const ScopedEnv address("LS_SERVICE_ADDRESS", nullptr);
+    const ScopedEnv probe("LS_PROBE_ADDRESS", nullptr);
+    const ScopedEnv noProxy("no_proxy", "127.0.0.1");
+    const ProgramRun run = RunProgram(
+        tree.Path("bin/idehost"),
+        Arguments({"--ide", "7", "--expert", tree.Path(kLibraryFolder + "LsIDETools_7.so"),
+                   "--expert", LS_TRANSLATOR_DRIVER}),
+        OffscreenWithoutLibraryPath());
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_THAT(Reported(run.Output, "error"), testing::IsEmpty());
+    EXPECT_THAT(Reported(run.Output, "status"), testing::ElementsAre("网络已经连接"));
+    EXPECT_THAT(Reported(run.Output, "result"), testing::ElementsAre("Hola"));
+    const std::vector<std::string> engines = Reported(run.Output, "engine");
+    ASSERT_EQ(engines.size(), 1u) << run.Output;
+    EXPECT_TRUE(ProcessTable::AllEnd({std::stoi(engines[0])}, std::chrono::seconds(10)));
 }
 
 TEST(InstallTreeTest, BinariesAreHardenedAndNameNoCompiler) {
