@@ -97,8 +97,10 @@ void TLsFrmEncrypt::ConnectHandlers() {
 }
 
 void TLsFrmEncrypt::ShowCipher(const std::string& cipher, const std::string& codeLine) {
-    ShowText(Edit3, cipher);
-    ShowText(Edit4, codeLine);
+    FCipher = cipher;
+    FCodeLine = codeLine;
+    ShowText(Edit3, FCipher);
+    ShowText(Edit4, FCodeLine);
 }
 
 void TLsFrmEncrypt::Button1Click() {
@@ -154,17 +156,15 @@ void TLsFrmEncrypt::Decrypt() {
     }
     const std::string key =
         EncryptMethods::KeepsKey(*method) ? KeptKey(*method) : ToAnsi(Edit1->text());
-    ShowText(Edit5, UpToZero(method->Decrypt(ToAnsi(Edit3->text()), key)));
+    ShowText(Edit5, UpToZero(method->Decrypt(FCipher, key)));
 }
 
 void TLsFrmEncrypt::CopyCodeLine() {
-    const QString codeLine = Edit4->text();
-    const std::string ansiLine = ToAnsi(codeLine);
-    if (SysUtils::Trim(ansiLine).empty()) {
+    if (SysUtils::Trim(FCodeLine).empty()) {
         return;
     }
-    QGuiApplication::clipboard()->setText(codeLine);
-    const std::string text = "代码\r\n" + ansiLine + "\r\n已经复制到剪切板";
+    QGuiApplication::clipboard()->setText(FromAnsi(FCodeLine));
+    const std::string text = "代码\r\n" + FCodeLine + "\r\n已经复制到剪切板";
     MessageBoxA(this, text.c_str(), "消息", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -65,4 +65,7 @@ private:
     // Per method that keeps its key (our own cipher: the custom key), the key
     // of its last encryption in this window.
     std::vector<std::string> KeptKeys = std::vector<std::string>(EncryptMethods::Methods.size());
+    // The last encryption's results, which Edit3 and Edit4 only show.
+    std::string FCipher;
+    std::string FCodeLine;
 };

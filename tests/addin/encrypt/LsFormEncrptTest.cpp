@@ -429,6 +429,23 @@ TEST_F(LsFrmEncryptTest, CopyPutsTheCodeLineOnTheClipboardAndSaysSo) {
     EXPECT_EQ(box.Owner, &Form);
 }
 
+// Edit3 and Edit4 only show the results; what they display (a long text
+// scrolled, a character the field cannot show) is never read back.
+TEST_F(LsFrmEncryptTest, DecryptAndCopyUseTheLastResultsNotTheFieldsShowingThem) {
+    Encrypt(kDES, "k", "abc");
+    const std::string cipher = Text("Edit3");
+    const QString codeLine = Edit("Edit4")->text();
+    SetText("Edit3", "00");
+    SetText("Edit4", "shown");
+    Click("Button2");
+    EXPECT_EQ(Text("Edit5"), "abc");
+    Click("Button3");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), codeLine);
+    ASSERT_EQ(Recorder.Boxes.size(), 1u);
+    EXPECT_EQ(Recorder.Boxes[0].Text, "代码\r\n" + ToAnsi(codeLine) + "\r\n已经复制到剪切板");
+    EXPECT_EQ(cipher, DES::EncryptStrHex("abc", "k"));
+}
+
 TEST_F(LsFrmEncryptTest, CopyWithoutCodeLineDoesNothing) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     Button("Button3")->click();
