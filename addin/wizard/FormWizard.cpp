@@ -201,7 +201,8 @@ void TFrmWizard::GoOnOrFinish() {
 
 bool TFrmWizard::NumbersConvert() const {
     for (const QLineEdit* edit : {EdtLeft, EdtTop, EdtWidth, EdtHeight}) {
-        if (!FormWizard::TryStrToInt(ToAnsi(edit->text()))) {
+        std::int32_t number = 0;
+        if (!SysUtils::TryStrToInt(ToAnsi(edit->text()), number)) {
             return false;
         }
     }
@@ -215,6 +216,24 @@ void TFrmWizard::TakeNumberKey(std::string& key) {
     } else if (!IsNumberCharacter(key)) {
         key.clear();
     }
+}
+
+SdkSource::TProjectSettings TFrmWizard::Settings() const {
+    const auto number = [](const QLineEdit* edit) {
+        return FormWizard::StrToInt(ToAnsi(edit->text()));
+    };
+    SdkSource::TProjectSettings settings;
+    settings.EmptyProject = RadioGroup1->ItemIndex() == kEmptyProjectItem;
+    if (!settings.EmptyProject) {
+        SdkSource::TWindowSettings& window = settings.Window;
+        window.Left = number(EdtLeft);
+        window.Width = number(EdtWidth);
+        window.Top = number(EdtTop);
+        window.Height = number(EdtHeight);
+        window.Title = ToAnsi(Edit2->text());
+        window.ClassName = ToAnsi(Edit1->text());
+    }
+    return settings;
 }
 
 void TFrmWizard::reject() {
@@ -232,21 +251,12 @@ void TFrmWizard::keyPressEvent(QKeyEvent* event) {
 
 namespace FormWizard {
 
-std::optional<std::int32_t> TryStrToInt(const std::string& text) {
-    // No fallback value is outside the range, so two differing ones tell.
-    const std::int32_t value = SysUtils::StrToIntDef(text, 0);
-    if (value != 0 || SysUtils::StrToIntDef(text, 1) == 0) {
-        return value;
-    }
-    return std::nullopt;
-}
-
 std::int32_t StrToInt(const std::string& text) {
-    const std::optional<std::int32_t> value = TryStrToInt(text);
-    if (!value) {
+    std::int32_t value = 0;
+    if (!SysUtils::TryStrToInt(text, value)) {
         throw EConvertError("'" + text + "' is not a valid integer value");
     }
-    return *value;
+    return value;
 }
 
 }  // namespace FormWizard

@@ -2,11 +2,12 @@
 // Unit FormWizard: the two-step dialog of the Win32 SDK project wizard. Step
 // one asks for an empty or a "Hello World" project, step two, for "Hello
 // World" only, for the main window's class name, title, position and size.
-// The wizard reads the controls once the dialog has closed with IDOK.
+// The wizard takes its answers, Settings(), once it has closed with IDOK.
+
+#include "addin/wizard/SdkSource.h"
 
 #include <QDialog>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 class QLabel;
@@ -53,6 +54,11 @@ public:
     // `key` is the typed character as ANSI bytes; cleared when refused.
     void EdtLeftKeyPress(std::string& key);
 
+    // The answers as the controls hold them: the kind of project and, for
+    // "Hello World", its window. Raises EConvertError for a number that is
+    // no 32-bit integer, which a dialog closed with IDOK never holds.
+    SdkSource::TProjectSettings Settings() const;
+
     // The close box gives IDCANCEL, as "取消" does.
     void reject() override;
 
@@ -76,9 +82,7 @@ private:
 
 namespace FormWizard {
 
-// The numbers of the dialog's edits, as StrToInt reads them; nothing when the
-// text is no 32-bit integer.
-std::optional<std::int32_t> TryStrToInt(const std::string& text);
+// The numbers of the dialog's edits, as SysUtils::TryStrToInt reads them.
 // Raises EConvertError when the text is no 32-bit integer.
 std::int32_t StrToInt(const std::string& text);
 

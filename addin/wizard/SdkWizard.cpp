@@ -2,25 +2,17 @@
 
 #include "addin/core/IdeServices.h"
 #include "addin/wizard/FormWizard.h"
-#include "addin/wizard/RadioGroup.h"
 #include "addin/wizard/SdkSource.h"
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/ResourceIcons.h"
 
-#include <QLineEdit>
 #include <optional>
 #include <utility>
 
 namespace {
 
-constexpr int kEmptyProjectItem = 0;
 constexpr TDateTime kNeverSaved = -1.0;
-
-std::int32_t NumberOf(const QLineEdit* edit) {
-    return FormWizard::StrToInt(ToAnsi(edit->text()));
-}
 
 // The dialog's answers; nothing when it was cancelled.
 std::optional<SdkSource::TProjectSettings> AskSettings() {
@@ -28,18 +20,7 @@ std::optional<SdkSource::TProjectSettings> AskSettings() {
     if (Forms::ShowModal(form) != IDOK) {
         return std::nullopt;
     }
-    SdkSource::TProjectSettings settings;
-    settings.EmptyProject = form.RadioGroup1->ItemIndex() == kEmptyProjectItem;
-    if (!settings.EmptyProject) {
-        SdkSource::TWindowSettings& window = settings.Window;
-        window.Left = NumberOf(form.EdtLeft);
-        window.Width = NumberOf(form.EdtWidth);
-        window.Top = NumberOf(form.EdtTop);
-        window.Height = NumberOf(form.EdtHeight);
-        window.Title = ToAnsi(form.Edit2->text());
-        window.ClassName = ToAnsi(form.Edit1->text());
-    }
-    return settings;
+    return form.Settings();
 }
 
 }  // namespace

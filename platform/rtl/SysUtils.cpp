@@ -54,7 +54,7 @@ std::string ExtractFileExt(std::string_view fileName) {
                : std::string(fileName.substr(dot));
 }
 
-std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
+bool TryStrToInt(const std::string& text, std::int32_t& value) {
     const char* at = text.data();
     const char* const end = at + text.size();
     // Leading blanks are skipped, as Delphi's Val skips them.
@@ -75,10 +75,17 @@ std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
                                 : negative ? std::uint64_t{1} << 31
                                            : std::numeric_limits<std::int32_t>::max();
     if (at == end || error != std::errc() || stop != end || magnitude > limit) {
-        return fallback;
+        return false;
     }
     const auto bits = static_cast<std::uint32_t>(magnitude);
-    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    value = static_cast<std::int32_t>(negative ? 0u - bits : bits);
+    return true;
+}
+
+std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback) {
+    std::int32_t value = fallback;
+    TryStrToInt(text, value);
+    return value;
 }
 
 }  // namespace SysUtils

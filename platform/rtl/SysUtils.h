@@ -44,8 +44,11 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 std::string Trim(std::string_view text);
 
 // After leading blanks, optionally signed decimal, or `$` and hexadecimal
-// digits, within 32 bits;
-// anything else gives `fallback`.
+// digits, within 32 bits: true with `value` set; anything else gives false
+// and leaves `value` as it was.
+bool TryStrToInt(const std::string& text, std::int32_t& value);
+
+// As TryStrToInt; anything it refuses gives `fallback`.
 std::int32_t StrToIntDef(const std::string& text, std::int32_t fallback);
 
 // File name parts, the separator being "/" where Windows has "\\" (a GBK

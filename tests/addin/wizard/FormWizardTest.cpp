@@ -205,6 +205,42 @@ TEST_F(FrmWizardTest, FinishOnAnEmptyProjectLooksAtNoNumber) {
     EXPECT_TRUE(Recorder.Boxes.empty());
 }
 
+// Each field lands in its own setting: the numbers differ so that no two
+// can be swapped unnoticed.
+TEST_F(FrmWizardTest, SettingsAreTheFinishedDialogsAnswers) {
+    Click(Form.Button2);
+    TypeInto(Form.Edit1, "MyClass");
+    TypeInto(Form.Edit2, "My title");
+    TypeInto(Form.EdtLeft, "12");
+    TypeInto(Form.EdtTop, "34");
+    TypeInto(Form.EdtWidth, "560");
+    TypeInto(Form.EdtHeight, "78");
+    Click(Form.Button2);
+    ASSERT_EQ(Form.result(), IDOK);
+    const SdkSource::TProjectSettings settings = Form.Settings();
+    EXPECT_FALSE(settings.EmptyProject);
+    EXPECT_EQ(settings.Window.ClassName, "MyClass");
+    EXPECT_EQ(settings.Window.Title, "My title");
+    EXPECT_EQ(settings.Window.Left, 12);
+    EXPECT_EQ(settings.Window.Top, 34);
+    EXPECT_EQ(settings.Window.Width, 560);
+    EXPECT_EQ(settings.Window.Height, 78);
+}
+
+TEST_F(FrmWizardTest, AnEmptyProjectsSettingsCarryNoWindow) {
+    Click(Form.Button2);
+    TypeInto(Form.Edit1, "MyClass");
+    TypeInto(Form.EdtLeft, "1.5");
+    Click(Form.Button1);
+    ChooseItem(Form, 0);
+    Click(Form.Button2);
+    ASSERT_EQ(Form.result(), IDOK);
+    const SdkSource::TProjectSettings settings = Form.Settings();
+    EXPECT_TRUE(settings.EmptyProject);
+    EXPECT_EQ(settings.Window.ClassName, "");
+    EXPECT_EQ(settings.Window.Left, 0);
+}
+
 // A refused number says so once and changes nothing: same page, same texts,
 // same focus.
 TEST_F(FrmWizardTest, FinishRefusesANumberThatDoesNotConvert) {

@@ -53,6 +53,35 @@ TEST(StrToIntDef, ReadsDecimalAndDollarHexWithin32BitsElseTheFallback) {
     }
 }
 
+// Zero and every other value are told apart from a refusal, which keeps
+// the caller's value untouched.
+TEST(TryStrToInt, SaysWhetherTheTextIsANumberAndKeepsTheValueWhenNot) {
+    constexpr std::int32_t Untouched = 4321;
+    const struct {
+        const char* text;
+        bool ok;
+        std::int32_t value;
+    } cases[] = {
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"$0", true, 0},
+        {" 12", true, 12},
+        {"-2147483648", true, INT32_MIN},
+        {"$FFFFFFFF", true, -1},
+        {"4321", true, 4321},
+        {"", false, Untouched},
+        {"1.5", false, Untouched},
+        {"12 ", false, Untouched},
+        {"2147483648", false, Untouched},
+        {"$", false, Untouched},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = Untouched;
+        EXPECT_EQ(SysUtils::TryStrToInt(c.text, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+    }
+}
+
 TEST(StrToIntDef, AnEmbeddedNulIsNotTheEnd) {
     EXPECT_EQ(SysUtils::StrToIntDef(std::string("12\0"
                                                 "3",
