@@ -5,6 +5,7 @@
 #include "addin/core/IdeToolEditor.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/outtools/LsFrmOutTools.h"
+#include "addin/outtools/LsFrmToolParameters.h"
 #include "addin/outtools/ToolKeys.h"
 #include "addin/outtools/ToolRunner.h"
 #include "addin/outtools/ToolsConfig.h"
@@ -17,6 +18,8 @@
 #include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/Registry.h"
+
+#include <functional>
 
 TLsToolMenu* ToolMenu = nullptr;
 
@@ -198,7 +201,7 @@ void TLsToolMenu::RunTool(TObject* sender) {
         index = entry->Tag();
     }
     ToolRunner::Start(FTools->Tools().at(static_cast<std::size_t>(index)), FEditor.get(),
-                      FParentHandle);
+                      std::bind_front(&TFrmToolParameters::Ask, FParentHandle));
 }
 
 void TLsToolMenu::ShowEncryptTool(TObject*) {

@@ -1,6 +1,7 @@
 #include "addin/outtools/LsFrmOutTools.h"
 
 #include "addin/outtools/LsFrmModifyOutTools.h"
+#include "addin/outtools/LsFrmToolParameters.h"
 #include "addin/outtools/ToolRunner.h"
 #include "addin/outtools/ToolsConfig.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,6 +24,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -298,7 +300,8 @@ void TFrmOutTools::N7Click() {
 
 void TFrmOutTools::StartTool() {
     if (const int index = SelectedTool(); index >= 0) {
-        ToolRunner::Start(FTools.Tools()[index], ToolEditor, this);
+        ToolRunner::Start(FTools.Tools()[index], ToolEditor,
+                          std::bind_front(&TFrmToolParameters::Ask, this));
     }
 }
 

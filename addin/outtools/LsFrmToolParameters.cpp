@@ -47,3 +47,12 @@ TFrmToolParameters::TFrmToolParameters(const std::string& toolName, const std::s
 std::string TFrmToolParameters::Parameters() const {
     return ToAnsi(Edit1->text());
 }
+
+std::optional<std::string> TFrmToolParameters::Ask(QWidget* owner, const std::string& toolName,
+                                                   const std::string& parameters) {
+    TFrmToolParameters dialog(toolName, parameters, owner);
+    if (Forms::ShowModal(dialog) != IDOK) {
+        return std::nullopt;
+    }
+    return dialog.Parameters();
+}

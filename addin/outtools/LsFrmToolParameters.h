@@ -4,6 +4,7 @@
 // starts nothing.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -25,4 +26,9 @@ public:
 
     // As the user left them; meant after the dialog closed with IDOK.
     std::string Parameters() const;
+
+    // Shows the dialog modally: the parameters as the user left them,
+    // nothing when cancelled.
+    static std::optional<std::string> Ask(QWidget* owner, const std::string& toolName,
+                                          const std::string& parameters);
 };

@@ -73,7 +73,10 @@ std::vector<std::string> TToolLaunch::SplitParameters(const TExternalTool& tool,
 }
 
 TToolLaunch TToolLaunch::Prepare(const TExternalTool& tool, const TEditorState& editor) {
-    return AsProblemOf(tool, [&] { return Expanded(tool.Parameters, tool.WorkDir, editor); });
+    TToolLaunch launch =
+        AsProblemOf(tool, [&] { return Expanded(tool.Parameters, tool.WorkDir, editor); });
+    launch.Program = tool.Path;
+    return launch;
 }
 
 std::string TToolLaunch::ParametersProblem(const std::string& parameters) {

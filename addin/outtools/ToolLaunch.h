@@ -1,8 +1,9 @@
 #pragma once
-// What a tool starts with: its parameters split as a Windows command line,
-// then the macros of each argument expanded, so a file name with blanks
+// What a tool starts: its program; its parameters split as a Windows command
+// line, then the macros of each argument expanded, so a file name with blanks
 // stays one argument, and one that expands to nothing is dropped; its
-// working folder with its macros expanded.
+// working folder with its macros expanded. The arguments stay apart up to
+// the program.
 
 #include "addin/outtools/ExternalTool.h"
 #include "addin/outtools/ToolMacros.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 struct TToolLaunch {
+    // The tool's file.
+    std::string Program;
     std::vector<std::string> Arguments;
     // Empty: the host's own folder.
     std::string Directory;

@@ -1,11 +1,9 @@
 #include "addin/outtools/ToolRunner.h"
 
 #include "addin/outtools/ExternalTool.h"
-#include "addin/outtools/LsFrmToolParameters.h"
 #include "addin/outtools/ToolLaunch.h"
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/ShellApi.h"
 
@@ -43,13 +41,47 @@ std::string WhyNotStarted(const std::string& path, HINSTANCE error) {
     }
 }
 
+void ThrowUnlessStarted(const TExternalTool& tool, const TToolLaunch& launch, HINSTANCE answer) {
+    if (answer <= SE_ERR_LAST) {
+        throw Exception(TToolLaunch::Problem(tool, WhyNotStarted(launch.Program, answer)));
+    }
+}
+
+// Before the user is asked anything: a prompt that leads nowhere is a
+// question wasted. A tool that prompts takes parameters.
+void Check(const TExternalTool& tool, const TToolLaunch& launch) {
+    if (!launch.Directory.empty() && !IsFolder(launch.Directory)) {
+        throw Exception(
+            TToolLaunch::Problem(tool, "起始目录“" + launch.Directory + "”不存在或不是文件夹"));
+    }
+    ThrowUnlessStarted(
+        tool, launch,
+        ShellExecuteCheck(launch.Program.c_str(), !launch.Arguments.empty() || launch.Use.Prompt));
+}
+
+// False when the user cancelled. What the user leaves is split as a command
+// line and nothing in it is expanded again.
+bool AskParameters(const TExternalTool& tool, TToolLaunch& launch,
+                   const ToolRunner::TPrompt& prompt) {
+    if (!prompt) {
+        throw Exception("No prompt for the parameters of \"" + tool.Name + "\"");
+    }
+    const std::optional<std::string> parameters =
+        prompt(tool.Name, CommandLine::Join(launch.Arguments));
+    if (!parameters) {
+        return false;
+    }
+    launch.Arguments = TToolLaunch::SplitParameters(tool, *parameters);
+    return true;
+}
+
 }  // namespace
 
 namespace ToolRunner {
 
-void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner) {
+void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt) {
     if (tool.Parameters.empty() && tool.WorkDir.empty()) {
-        ShellExecuteA(owner, "OPEN", tool.Path.c_str(), "", "", SW_SHOWNORMAL);
+        ShellExecuteArgv(nullptr, "OPEN", tool.Path.c_str(), {}, "", SW_SHOWNORMAL);
         return;
     }
     TToolLaunch launch = TToolLaunch::Prepare(tool, StateOf(editor));
@@ -60,24 +92,13 @@ void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner) {
         // A file saved under a new name is the one the macros mean now.
         launch = TToolLaunch::Prepare(tool, StateOf(editor));
     }
-    std::string parameters = CommandLine::Join(launch.Arguments);
-    if (launch.Use.Prompt) {
-        TFrmToolParameters dialog(tool.Name, parameters, owner);
-        if (Forms::ShowModal(dialog) != IDOK) {
-            return;
-        }
-        parameters = dialog.Parameters();
-        TToolLaunch::SplitParameters(tool, parameters);
+    Check(tool, launch);
+    if (launch.Use.Prompt && !AskParameters(tool, launch, prompt)) {
+        return;
     }
-    if (!launch.Directory.empty() && !IsFolder(launch.Directory)) {
-        throw Exception(
-            TToolLaunch::Problem(tool, "起始目录“" + launch.Directory + "”不存在或不是文件夹"));
-    }
-    const HINSTANCE started = ShellExecuteA(owner, "OPEN", tool.Path.c_str(), parameters.c_str(),
-                                            launch.Directory.c_str(), SW_SHOWNORMAL);
-    if (started <= SE_ERR_LAST) {
-        throw Exception(TToolLaunch::Problem(tool, WhyNotStarted(tool.Path, started)));
-    }
+    ThrowUnlessStarted(tool, launch,
+                       ShellExecuteArgv(nullptr, "OPEN", launch.Program.c_str(), launch.Arguments,
+                                        launch.Directory.c_str(), SW_SHOWNORMAL));
 }
 
 }  // namespace ToolRunner

@@ -2,21 +2,30 @@
 // Starts an external tool the way its user configured it, from its menu
 // entry, its hotkey or the manager alike.
 
-#include "platform/winapi/Windows.h"
+#include <functional>
+#include <optional>
+#include <string>
 
 class TToolEditor;
 struct TExternalTool;
 
 namespace ToolRunner {
 
+// Asks the user for the parameters of a tool whose macros want them shown
+// first: given the tool's name and its expanded parameters as one command
+// line (ANSI), gives them as the user left them; nothing when cancelled.
+using TPrompt = std::function<std::optional<std::string>(const std::string& toolName,
+                                                         const std::string& parameters)>;
+
 // A tool without parameters and folder starts as it always did: the shell
-// opens its file. Otherwise the macros are expanded against `editor` (null:
-// no file is open), the files they name are saved first, the parameters are
-// shown for a change where they ask for it, and the program gets them as its
-// arguments in its folder. Raises an Exception naming the tool and the
-// problem, and then nothing starts; also when the system does not start the
-// file, such as one that is no program given parameters. How the program
-// fares once started is not examined.
-void Start(const TExternalTool& tool, TToolEditor* editor, HWND owner);
+// opens its file, and its answer is not examined. Otherwise the macros are
+// expanded against `editor` (null: no file is open), the files they name are
+// saved first, the program and the folder are checked, the parameters are
+// shown through `prompt` where they ask for it, and the program gets them as
+// its arguments in its folder. Raises an Exception naming the tool and the
+// problem, and then nothing starts: a macro that does not expand, a folder
+// that is not there, a file the system does not start with arguments. How
+// the program fares once started is not examined.
+void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt);
 
 }  // namespace ToolRunner

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -56,20 +58,24 @@ HINSTANCE ErrorResult(DetachedProcess::Failure failure) {
     }
 }
 
-}  // namespace
+// How a file starts: itself when it is a program, else through the opener.
+struct TStart {
+    std::string Program;
+    // Absolute, UTF-8: a name starting with "-" never reads as an option,
+    // neither to the opener nor to a script's interpreter, which gets the path.
+    std::string Path;
+    bool Opened = false;
+};
 
-HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const char* parameters,
-                        const char* directory, int) {
-    if (!IsOpen(operation)) {
-        return SE_ERR_NOASSOC;
-    }
+// The opener would drop arguments without a word: only a program takes them.
+// GLib's opener takes the path as it is; xdg-open, a shell script, passes it
+// through echo, which reads its backslashes as escapes.
+std::variant<HINSTANCE, TStart> Resolve(const char* file, bool withArguments) {
     if (file == nullptr || *file == '\0') {
         return SE_ERR_FNF;
     }
-    // Absolute, so that a name starting with "-" never reads as an option,
-    // neither to the opener nor to a script's interpreter, which gets the path.
     std::error_code error;
-    const std::string path = std::filesystem::absolute(CodePage::AnsiToUtf8(file), error).string();
+    std::string path = std::filesystem::absolute(CodePage::AnsiToUtf8(file), error).string();
     if (error) {
         return SE_ERR_PNF;
     }
@@ -77,32 +83,52 @@ HINSTANCE ShellExecuteA(HWND, const char* operation, const char* file, const cha
     if (stat(path.c_str(), &status) != 0) {
         return ErrorResult({DetachedProcess::Failure::Step::Start, errno});
     }
+    if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
+        return TStart{path, path, false};
+    }
+    std::string opener = withArguments ? std::string() : ExecutablePath::Find("gio");
+    if (opener.empty()) {
+        return SE_ERR_NOASSOC;
+    }
+    return TStart{std::move(opener), std::move(path), true};
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteA(HWND hwnd, const char* operation, const char* file, const char* parameters,
+                        const char* directory, int showCmd) {
+    return ShellExecuteArgv(hwnd, operation, file,
+                            CommandLine::Split(parameters != nullptr ? parameters : "").Arguments,
+                            directory, showCmd);
+}
+
+HINSTANCE ShellExecuteArgv(HWND, const char* operation, const char* file,
+                           const std::vector<std::string>& arguments, const char* directory, int) {
+    if (!IsOpen(operation)) {
+        return SE_ERR_NOASSOC;
+    }
+    const auto resolved = Resolve(file, !arguments.empty());
+    if (const HINSTANCE* error = std::get_if<HINSTANCE>(&resolved)) {
+        return *error;
+    }
+    const TStart& start = std::get<TStart>(resolved);
+    std::vector<std::string> argv;
+    if (start.Opened) {
+        argv = {"gio", "open", start.Path};
+    } else {
+        argv.push_back(start.Path);
+        for (const std::string& argument : arguments) {
+            argv.push_back(CodePage::AnsiToUtf8(argument));
+        }
+    }
     const std::string workingDirectory =
         directory != nullptr ? CodePage::AnsiToUtf8(directory) : std::string();
-
-    const std::vector<std::string> given =
-        CommandLine::Split(parameters != nullptr ? parameters : "").Arguments;
-    std::string program;
-    std::vector<std::string> arguments;
-    if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
-        program = path;
-        arguments.push_back(path);
-        for (const std::string& argument : given) {
-            arguments.push_back(CodePage::AnsiToUtf8(argument));
-        }
-    } else if (!given.empty()) {
-        // The opener would drop them without a word: only a program takes
-        // parameters.
-        return SE_ERR_NOASSOC;
-    } else {
-        // GLib's opener takes the path as it is; xdg-open, a shell script,
-        // passes it through echo, which reads its backslashes as escapes.
-        program = ExecutablePath::Find("gio");
-        if (program.empty()) {
-            return SE_ERR_NOASSOC;
-        }
-        arguments = {"gio", "open", path};
-    }
-    const auto failure = DetachedProcess::Start(program, arguments, workingDirectory);
+    const auto failure = DetachedProcess::Start(start.Program, argv, workingDirectory);
     return failure ? ErrorResult(*failure) : Started;
+}
+
+HINSTANCE ShellExecuteCheck(const char* file, bool withArguments) {
+    const auto resolved = Resolve(file, withArguments);
+    const HINSTANCE* error = std::get_if<HINSTANCE>(&resolved);
+    return error ? *error : Started;
 }

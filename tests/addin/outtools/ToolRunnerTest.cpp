@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/Windows.h"
 #include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 #include "support/ToolProbe.h"
@@ -157,6 +158,7 @@ protected:
         });
     }
 
+    const ToolRunner::TPrompt Ask = std::bind_front(&TFrmToolParameters::Ask, nullptr);
     int Prompts = 0;
     std::string Shown;
 };
@@ -169,7 +171,7 @@ TEST_F(PromptTest, TheExpandedParametersAreShownAndTheEditedOnesUsed) {
         QTest::keyClicks(prompt.Edit1, QStringLiteral(" \"x y\""));
         QTest::mouseClick(prompt.BtnOk, Qt::LeftButton);
     });
-    ToolRunner::Start(Tool("$PROMPT -f $EDNAME"), &Editor, nullptr);
+    ToolRunner::Start(Tool("$PROMPT -f $EDNAME"), &Editor, Ask);
     EXPECT_EQ(Prompts, 1);
     EXPECT_EQ(Shown, "-f \"" + Folder() + "/a b.pas\"");
     EXPECT_EQ(NextRun(), Run({"-f", Folder() + "/a b.pas", "x y"}, fs::current_path().string()));
@@ -177,7 +179,7 @@ TEST_F(PromptTest, TheExpandedParametersAreShownAndTheEditedOnesUsed) {
 
 TEST_F(PromptTest, EnterTakesTheParametersAsShown) {
     WhenPrompted([](TFrmToolParameters& prompt) { QTest::keyClick(prompt.Edit1, Qt::Key_Return); });
-    ToolRunner::Start(Tool("$PROMPT 中文"), &Editor, nullptr);
+    ToolRunner::Start(Tool("$PROMPT 中文"), &Editor, Ask);
     EXPECT_EQ(NextRun(), Run({"中文"}, fs::current_path().string()));
 }
 
@@ -186,7 +188,7 @@ TEST_F(PromptTest, CancelStartsNothing) {
          {+[](TFrmToolParameters& prompt) { QTest::mouseClick(prompt.BtnCancel, Qt::LeftButton); },
           +[](TFrmToolParameters& prompt) { QTest::keyClick(prompt.Edit1, Qt::Key_Escape); }}) {
         WhenPrompted(cancel);
-        ToolRunner::Start(Tool("$PROMPT x"), &Editor, nullptr);
+        ToolRunner::Start(Tool("$PROMPT x"), &Editor, Ask);
         Forms::SetShowModalHook(nullptr);
         ExpectNothingStarted();
     }
@@ -199,12 +201,40 @@ TEST_F(PromptTest, AQuoteLeftOpenInTheDialogIsRefused) {
         QTest::mouseClick(prompt.BtnOk, Qt::LeftButton);
     });
     try {
-        ToolRunner::Start(Tool("$PROMPT"), &Editor, nullptr);
+        ToolRunner::Start(Tool("$PROMPT"), &Editor, Ask);
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.Message(), "外壳工具“探针”没有启动：参数中有一个引号没有配对");
     }
     Forms::SetShowModalHook(nullptr);
+    ExpectNothingStarted();
+}
+
+// The user is asked nothing for a start that cannot happen.
+TEST_F(PromptTest, ABadProgramOrFolderIsReportedBeforeThePrompt) {
+    WhenPrompted([](TFrmToolParameters& prompt) { QTest::keyClick(prompt.Edit1, Qt::Key_Return); });
+    const std::string script = Folder() + "/tool.sh";
+    TemporaryFolder::Put(CodePage::AnsiToUtf8(script), "#!/bin/sh\n");
+    const struct {
+        const char* name;
+        TExternalTool tool;
+        std::string message;
+    } cases[] = {
+        {"missing program",
+         {"探针", Folder() + "/gone", "", "$PROMPT", ""},
+         "“" + Folder() + "/gone”不存在"},
+        {"no program", {"探针", script, "", "$PROMPT", ""}, "“" + script + "”不是程序"},
+        {"missing folder",
+         {"探针", FProbe.Path(), "", "$PROMPT x", Folder() + "/gone"},
+         "起始目录“" + Folder() + "/gone”不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message =
+            RaisedMessage<Exception>([&] { ToolRunner::Start(c.tool, &Editor, Ask); });
+        EXPECT_EQ(message.rfind("外壳工具“探针”没有启动：" + c.message, 0), 0u) << message;
+    }
+    EXPECT_EQ(Prompts, 0);
     ExpectNothingStarted();
 }
 

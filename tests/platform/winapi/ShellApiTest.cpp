@@ -296,4 +296,63 @@ TEST_F(ShellApiTest, FailuresReturnErrorValues) {
     EXPECT_FALSE(fs::exists(FRoot / "ran"));
 }
 
+// Each argument reaches the program as it is: nothing is split or unquoted.
+TEST_F(ShellApiTest, ArgvArgumentsReachTheProgramUnsplit) {
+    const fs::path tool = FRoot / "tool";
+    WriteRecorder(tool);
+    const fs::path folder = FRoot / CodePage::AnsiToUtf8("工作 目录");
+    fs::create_directory(folder);
+    const std::string folderAnsi = CodePage::Utf8ToAnsi(folder.string());
+    const Lines arguments = {"a b", "\"q\"", "", "\\x\\", "$(touch pwned)", "中文"};
+    EXPECT_GT(ShellExecuteArgv(nullptr, "open", tool.c_str(), arguments, folderAnsi.c_str(),
+                               SW_SHOWNORMAL),
+              SE_ERR_LAST);
+    EXPECT_FALSE(HasChildren());
+    Lines expected{tool.string(), fs::canonical(folder).string()};
+    for (const std::string& argument : arguments) {
+        expected.push_back("[" + CodePage::AnsiToUtf8(argument) + "]");
+    }
+    EXPECT_EQ(ReadFifo(FFifo), expected);
+    ExpectNothingElseRan();
+}
+
+// The check answers as the start would, and starts nothing.
+TEST_F(ShellApiTest, TheCheckAnswersAsTheStartWould) {
+    InstallOpener();
+    const fs::path tool = FRoot / "tool";
+    WriteFile(tool, "#!/bin/sh\ntouch '" + (FRoot / "ran").string() + "'\n", true);
+    const fs::path script = FRoot / "tool.sh";
+    WriteFile(script, "#!/bin/sh\n", false);
+    struct CheckCase {
+        const char* name;
+        std::string file;
+        bool withArguments;
+        HINSTANCE result;
+    };
+    const CheckCase cases[] = {
+        {"program", tool.string(), true, SE_ERR_LAST + 1},
+        {"program alone", tool.string(), false, SE_ERR_LAST + 1},
+        {"document alone", script.string(), false, SE_ERR_LAST + 1},
+        {"folder alone", FRoot.string(), false, SE_ERR_LAST + 1},
+        {"document with arguments", script.string(), true, SE_ERR_NOASSOC},
+        {"folder with arguments", FRoot.string(), true, SE_ERR_NOASSOC},
+        {"missing", (FRoot / "missing").string(), false, SE_ERR_FNF},
+        {"empty", "", false, SE_ERR_FNF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShellExecuteCheck(c.file.c_str(), c.withArguments), c.result);
+        EXPECT_EQ(ShellExecuteArgv(nullptr, "open", c.file.c_str(),
+                                   c.withArguments ? Lines{"x"} : Lines{}, "",
+                                   SW_SHOWNORMAL) > SE_ERR_LAST,
+                  c.result > SE_ERR_LAST);
+        if (c.result > SE_ERR_LAST && c.file != tool.string()) {
+            ReadFifo(FFifo);
+        }
+    }
+    setenv("PATH", (FRoot / "missing").c_str(), 1);
+    EXPECT_EQ(ShellExecuteCheck(script.c_str(), false), SE_ERR_NOASSOC);
+    EXPECT_FALSE(HasChildren());
+}
+
 }  // namespace
