@@ -3,51 +3,80 @@
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <functional>
 #include <string>
 
 namespace {
 
-enum class TKind {
-    EdName,
-    CurToken,
-    Row,
-    Col,
-    Path,
-    Name,
-    NameOnly,
-    Ext,
-    Save,
-    SaveAll,
-    Prompt,
+// What a macro's value is made of. A file macro's file name is expanded first.
+struct TMacroInput {
+    const TEditorState& Editor;
+    TMacroUse& Use;
+    std::string_view FileName;
 };
 
-struct TDefinition {
+struct TMacroRow {
     const char* Name;
-    TKind Kind;
-    bool TakesFileName;
+    // What the macro menus say of it.
     const char* Meaning;
+    // Written with a file name in parentheses: "$PATH($EDNAME)".
+    bool TakesFileName;
+    std::function<std::string(const TMacroInput&)> Value;
 };
 
-const TDefinition kDefinitions[] = {
-    {"EDNAME", TKind::EdName, false, "当前编辑文件的完整路径"},
-    {"CURTOKEN", TKind::CurToken, false, "光标处的单词（或同一行内选中的文字）"},
-    {"ROW", TKind::Row, false, "光标所在行"},
-    {"COL", TKind::Col, false, "光标所在列"},
-    {"PATH", TKind::Path, true, "文件所在的文件夹，带末尾的“/”"},
-    {"NAME", TKind::Name, true, "文件名，带扩展名"},
-    {"NAMEONLY", TKind::NameOnly, true, "文件名，不带扩展名"},
-    {"EXT", TKind::Ext, true, "文件的扩展名，带“.”"},
-    {"SAVE", TKind::Save, false, "启动前保存当前文件"},
-    {"SAVEALL", TKind::SaveAll, false, "启动前保存所有文件"},
-    {"PROMPT", TKind::Prompt, false, "启动前显示参数以便修改"},
-};
+// Empty while no file is open.
+TMacroRow EditorMacro(const char* name, const char* meaning,
+                      std::string (*value)(const TEditorState&)) {
+    return {name, meaning, false, [value](const TMacroInput& input) {
+                return input.Editor.Open ? value(input.Editor) : std::string();
+            }};
+}
+
+// A part of the file name in its parentheses.
+TMacroRow FileMacro(const char* name, const char* meaning, std::string (*part)(std::string_view)) {
+    return {name, meaning, true, [part](const TMacroInput& input) { return part(input.FileName); }};
+}
+
+// Asks for something done around the start, and stands for nothing.
+TMacroRow RequestMacro(const char* name, const char* meaning, bool TMacroUse::*request) {
+    return {name, meaning, false, [request](const TMacroInput& input) {
+                input.Use.*request = true;
+                return std::string();
+            }};
+}
+
+// In the order the menus offer them.
+const std::vector<TMacroRow>& Rows() {
+    static const std::vector<TMacroRow> rows = {
+        EditorMacro("EDNAME", "当前编辑文件的完整路径",
+                    [](const TEditorState& editor) { return editor.FileName; }),
+        EditorMacro("CURTOKEN", "光标处的单词（或同一行内选中的文字）",
+                    [](const TEditorState& editor) { return editor.Token; }),
+        EditorMacro("ROW", "光标所在行",
+                    [](const TEditorState& editor) { return std::to_string(editor.Row); }),
+        EditorMacro("COL", "光标所在列",
+                    [](const TEditorState& editor) { return std::to_string(editor.Col); }),
+        FileMacro("PATH", "文件所在的文件夹，带末尾的“/”", SysUtils::ExtractFilePath),
+        FileMacro("NAME", "文件名，带扩展名", SysUtils::ExtractFileName),
+        FileMacro("NAMEONLY", "文件名，不带扩展名",
+                  [](std::string_view fileName) {
+                      const std::string name = SysUtils::ExtractFileName(fileName);
+                      return name.substr(0, name.size() - SysUtils::ExtractFileExt(name).size());
+                  }),
+        FileMacro("EXT", "文件的扩展名，带“.”", SysUtils::ExtractFileExt),
+        RequestMacro("SAVE", "启动前保存当前文件", &TMacroUse::Save),
+        RequestMacro("SAVEALL", "启动前保存所有文件", &TMacroUse::SaveAll),
+        RequestMacro("PROMPT", "启动前显示参数以便修改", &TMacroUse::Prompt),
+    };
+    return rows;
+}
 
 // Names are read in any case.
-const TDefinition* Find(std::string_view name) {
+const TMacroRow* Find(std::string_view name) {
     const std::string lower = AnsiText::LowerAscii(name);
-    for (const TDefinition& definition : kDefinitions) {
-        if (lower == AnsiText::LowerAscii(definition.Name)) {
-            return &definition;
+    for (const TMacroRow& row : Rows()) {
+        if (lower == AnsiText::LowerAscii(row.Name)) {
+            return &row;
         }
     }
     return nullptr;
@@ -59,51 +88,6 @@ bool IsLetter(char c) {
 
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
-}
-
-std::string EditorNumber(const TEditorState& editor, int value) {
-    return editor.Open ? std::to_string(value) : std::string();
-}
-
-std::string OfFileName(TKind kind, const std::string& fileName) {
-    switch (kind) {
-        case TKind::Path:
-            return SysUtils::ExtractFilePath(fileName);
-        case TKind::Name:
-            return SysUtils::ExtractFileName(fileName);
-        case TKind::NameOnly: {
-            const std::string name = SysUtils::ExtractFileName(fileName);
-            return name.substr(0, name.size() - SysUtils::ExtractFileExt(name).size());
-        }
-        case TKind::Ext:
-            return SysUtils::ExtractFileExt(fileName);
-        default:
-            return {};
-    }
-}
-
-std::string Value(TKind kind, const TEditorState& editor, TMacroUse& use) {
-    switch (kind) {
-        case TKind::EdName:
-            return editor.Open ? editor.FileName : std::string();
-        case TKind::CurToken:
-            return editor.Open ? editor.Token : std::string();
-        case TKind::Row:
-            return EditorNumber(editor, editor.Row);
-        case TKind::Col:
-            return EditorNumber(editor, editor.Col);
-        case TKind::Save:
-            use.Save = true;
-            return {};
-        case TKind::SaveAll:
-            use.SaveAll = true;
-            return {};
-        case TKind::Prompt:
-            use.Prompt = true;
-            return {};
-        default:
-            return {};
-    }
 }
 
 // The offset of the ")" that closes the "(" just before `from`; npos for none.
@@ -148,16 +132,16 @@ std::string ExpandAt(std::string_view text, const TEditorState& editor, TMacroUs
         if (name.empty()) {
             throw Exception("“$”后面没有宏名；要写“$”本身，请写“$$”");
         }
-        const TDefinition* definition = Find(name);
-        if (!definition) {
+        const TMacroRow* row = Find(name);
+        if (!row) {
             throw Exception("未知的宏" + Quoted(text.substr(at, end - at)));
         }
-        if (!definition->TakesFileName) {
-            result += Value(definition->Kind, editor, use);
+        if (!row->TakesFileName) {
+            result += row->Value({editor, use, {}});
             at = end;
             continue;
         }
-        const std::string macro = "$" + std::string(definition->Name);
+        const std::string macro = "$" + std::string(row->Name);
         if (end >= text.size() || text[end] != '(') {
             throw Exception("宏" + Quoted(macro) + "后面缺少“(”，应写作" +
                             Quoted(macro + "(文件名)"));
@@ -168,7 +152,7 @@ std::string ExpandAt(std::string_view text, const TEditorState& editor, TMacroUs
         }
         const std::string fileName =
             ExpandAt(text.substr(end + 1, close - end - 1), editor, use, depth + 1);
-        result += OfFileName(definition->Kind, fileName);
+        result += row->Value({editor, use, fileName});
         at = close + 1;
     }
     return result;
@@ -177,11 +161,10 @@ std::string ExpandAt(std::string_view text, const TEditorState& editor, TMacroUs
 // `first`, then the macros as the menus offer them (a file macro with its
 // parentheses, ready for a name), then "$$".
 std::vector<ToolMacros::TMacro> Offer(std::vector<ToolMacros::TMacro> first, bool fileMacrosOnly) {
-    for (const TDefinition& definition : kDefinitions) {
-        if (definition.TakesFileName || !fileMacrosOnly) {
+    for (const TMacroRow& row : Rows()) {
+        if (row.TakesFileName || !fileMacrosOnly) {
             first.push_back(
-                {"$" + std::string(definition.Name) + (definition.TakesFileName ? "()" : ""),
-                 definition.Meaning});
+                {"$" + std::string(row.Name) + (row.TakesFileName ? "()" : ""), row.Meaning});
         }
     }
     first.push_back({"$$", "字符“$”本身"});
