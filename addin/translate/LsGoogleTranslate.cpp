@@ -10,8 +10,29 @@
 
 #include <vector>
 
+namespace LsGoogleTranslate {
+
+// How the client talks to one service.
+struct TServiceRow {
+    LsTranslateSettings::TServiceApi Api;
+    const char* TranslatePath;
+    const char* DetectPath;
+    // The code by which the service knows a language of the table.
+    std::string (*LanguageCode)(const std::string& tableCode);
+    // Sends a call with its parameters in query form; the answer's text.
+    const std::string& (*Send)(TXmlHttpRequest& http, const std::string& address, const char* path,
+                               const std::string& query);
+    // The language a detect answer names, nullopt for none.
+    std::optional<std::string> (*DetectedLanguage)(std::string_view answer);
+    // Where the service names no language, CLD2 looks offline.
+    bool DetectsOffline;
+};
+
+}  // namespace LsGoogleTranslate
+
 namespace {
 
+using LsGoogleTranslate::TServiceRow;
 using LsTranslateSettings::TServiceApi;
 
 constexpr char LanguageRows[] =
@@ -149,25 +170,58 @@ bool IsRow(int index) {
     return index >= 0 && index < TLsGoogleTranslate::LanguageCount();
 }
 
-const std::string& Code(int row) {
-    return LanguageList()[static_cast<std::size_t>(row)].Code;
-}
-
 std::string Utf8(const char* ansi) {
     return CodePage::AnsiToUtf8(ansi);
 }
 
-// The paths of the two calls, per service.
-struct TServicePaths {
-    const char* Translate;
-    const char* Detect;
+const std::string& RowCode(int row) {
+    if (!IsRow(row)) {
+        throw Exception(SysUtils::Format("The language table has no row %d", row));
+    }
+    return LanguageList()[static_cast<std::size_t>(row)].Code;
+}
+
+std::string TableCode(const std::string& code) {
+    return code;
+}
+
+// The web service takes the text in the URL, whose length is bounded.
+const std::string& SendGet(TXmlHttpRequest& http, const std::string& address, const char* path,
+                           const std::string& query) {
+    const std::string url = address + path + "?v=1.0&" + query;
+    if (url.size() > LsGoogleTranslate::MaxUrlLength) {
+        throw EHttpRequestError(SysUtils::Format(
+            "The text is too long for the service: its request would be a URL of %zu bytes, "
+            "and a URL carries at most %zu",
+            url.size(), LsGoogleTranslate::MaxUrlLength));
+    }
+    http.OpenUtf8("GET", url);
+    http.Send();
+    return http.ResponseUtf8();
+}
+
+// APY takes the text as form data, so its length is bounded by APY alone.
+const std::string& SendPost(TXmlHttpRequest& http, const std::string& address, const char* path,
+                            const std::string& query) {
+    http.OpenUtf8("POST", address + path);
+    http.Send(query);
+    return http.ResponseUtf8();
+}
+
+const TServiceRow ServiceRows[] = {
+    {TServiceApi::Ajax, "/ajax/services/language/translate", "/ajax/services/language/detect",
+     TableCode, SendGet, LsTranslateAnswer::DetectedLanguage, false},
+    {TServiceApi::Apertium, "/translate", "/identifyLang", LsApertium::EngineCode, SendPost,
+     LsTranslateAnswer::IdentifiedLanguage, true},
 };
 
-const TServicePaths& PathsOf(TServiceApi api) {
-    static const TServicePaths ajax{"/ajax/services/language/translate",
-                                    "/ajax/services/language/detect"};
-    static const TServicePaths apertium{"/translate", "/identifyLang"};
-    return api == TServiceApi::Apertium ? apertium : ajax;
+const TServiceRow& RowOf(TServiceApi api) {
+    for (const TServiceRow& row : ServiceRows) {
+        if (row.Api == api) {
+            return row;
+        }
+    }
+    return ServiceRows[0];
 }
 
 }  // namespace
@@ -190,7 +244,7 @@ TLsGoogleTranslate::TLsGoogleTranslate() : TLsGoogleTranslate(LsTranslateSetting
 
 TLsGoogleTranslate::TLsGoogleTranslate(const LsTranslateSettings::TService& service)
     : FServiceAddress(service.Address),
-      FServiceApi(service.Api),
+      FService(&RowOf(service.Api)),
       FFromLanguage(LsGoogleTranslate::IndexOfName("英文")),
       FToLanguage(LsGoogleTranslate::IndexOfName("中文(简体)")) {}
 
@@ -215,24 +269,28 @@ void TLsGoogleTranslate::SetToLanguage(int value) {
 }
 
 std::string TLsGoogleTranslate::Translate(const std::string& text) {
-    if (FFromLanguage == FToLanguage) {
-        return text;
-    }
-    return CodePage::Utf8ToAnsi(TranslateUtf8(CodePage::AnsiToUtf8(text)));
+    return Translate(text, FFromLanguage, FToLanguage);
 }
 
 std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text) {
-    if (FFromLanguage == FToLanguage) {
+    return TranslateUtf8(text, FFromLanguage, FToLanguage);
+}
+
+std::string TLsGoogleTranslate::Translate(const std::string& text, int from, int to) {
+    if (from == to) {
         return text;
     }
-    const bool apertium = FServiceApi == TServiceApi::Apertium;
-    const auto code = [apertium](int row) {
-        return apertium ? LsApertium::EngineCode(Code(row)) : Code(row);
-    };
+    return CodePage::Utf8ToAnsi(TranslateUtf8(CodePage::AnsiToUtf8(text), from, to));
+}
+
+std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text, int from, int to) {
+    if (from == to) {
+        return text;
+    }
+    const auto code = [this](int row) { return FService->LanguageCode(RowCode(row)); };
     return LsTranslateAnswer::TranslatedText(
-               Request(PathsOf(FServiceApi).Translate,
-                       "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text) +
-                           "&langpair=" + code(FFromLanguage) + "%7C" + code(FToLanguage)))
+               Request(FService->TranslatePath, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text) +
+                                                    "&langpair=" + code(from) + "%7C" + code(to)))
         .value_or(Utf8(NoTranslation));
 }
 
@@ -252,7 +310,7 @@ std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text) {
         if (row < 0) {
             return *language;
         }
-    } else if (FServiceApi == TServiceApi::Apertium) {
+    } else if (FService->DetectsOffline) {
         row = LsGoogleTranslate::IndexOfCode(LsLanguageDetect::TableCode(text));
     }
     return row < 0 ? Utf8(UnknownLanguage) : NameInTargetLanguage(row);
@@ -260,44 +318,17 @@ std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text) {
 
 // The row's Chinese name, rendered in the target language.
 std::string TLsGoogleTranslate::NameInTargetLanguage(int row) {
-    const int keptFrom = FFromLanguage;
-    FFromLanguage = LsGoogleTranslate::IndexOfName("中文(简体)");
-    try {
-        std::string name = TranslateUtf8(CodePage::AnsiToUtf8(LanguageName(row)));
-        FFromLanguage = keptFrom;
-        return name;
-    } catch (...) {
-        FFromLanguage = keptFrom;
-        throw;
-    }
+    return TranslateUtf8(CodePage::AnsiToUtf8(LanguageName(row)),
+                         LsGoogleTranslate::IndexOfName("中文(简体)"), FToLanguage);
 }
 
-// APY takes the text as form data, so its length is bounded by APY alone;
-// the web service takes it in the URL, whose length is bounded.
 const std::string& TLsGoogleTranslate::Request(const char* path, const std::string& query) {
-    if (FServiceApi == TServiceApi::Apertium) {
-        FXmlHttp.OpenUtf8("POST", FServiceAddress + path);
-        FXmlHttp.Send(query);
-        return FXmlHttp.ResponseUtf8();
-    }
-    const std::string url = FServiceAddress + path + "?v=1.0&" + query;
-    if (url.size() > LsGoogleTranslate::MaxUrlLength) {
-        throw EHttpRequestError(SysUtils::Format(
-            "The text is too long for the service: its request would be a URL of %zu bytes, "
-            "and a URL carries at most %zu",
-            url.size(), LsGoogleTranslate::MaxUrlLength));
-    }
-    FXmlHttp.OpenUtf8("GET", url);
-    FXmlHttp.Send();
-    return FXmlHttp.ResponseUtf8();
+    return FService->Send(FXmlHttp, FServiceAddress, path, query);
 }
 
 std::optional<std::string> TLsGoogleTranslate::DetectedLanguage(const std::string& text) {
-    const std::string& answer =
-        Request(PathsOf(FServiceApi).Detect, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text));
-    std::optional<std::string> language = FServiceApi == TServiceApi::Apertium
-                                              ? LsTranslateAnswer::IdentifiedLanguage(answer)
-                                              : LsTranslateAnswer::DetectedLanguage(answer);
+    std::optional<std::string> language = FService->DetectedLanguage(
+        Request(FService->DetectPath, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text)));
     if (language) {
         language = SysUtils::Trim(*language);
     }

@@ -31,6 +31,9 @@ int IndexOfCode(std::string_view code);
 // request objects do; a longer one is refused before it is sent.
 constexpr std::size_t MaxUrlLength = 2083;
 
+// A service's paths, language codes, request method and answer reader.
+struct TServiceRow;
+
 }  // namespace LsGoogleTranslate
 
 class TLsGoogleTranslate : public TObject {
@@ -55,6 +58,11 @@ public:
     // the same language on both sides the text itself, without a request.
     std::string Translate(const std::string& text);
     std::string TranslateUtf8(const std::string& text);
+    // The same from row `from` into row `to`, whatever the client's
+    // languages, which stay as they are. Raises Exception for a row outside
+    // the table unless both are the same.
+    std::string Translate(const std::string& text, int from, int to);
+    std::string TranslateUtf8(const std::string& text, int from, int to);
 
     // The name of the text's language in the target language; "zh-CN" for
     // simplified Chinese, a code the table lacks as it stands, or "未知语言".
@@ -72,7 +80,7 @@ private:
 
     TXmlHttpRequest FXmlHttp;
     std::string FServiceAddress;
-    LsTranslateSettings::TServiceApi FServiceApi;
+    const LsGoogleTranslate::TServiceRow* FService;
     int FFromLanguage;
     int FToLanguage;
 };

@@ -150,6 +150,23 @@ TEST_F(LsGoogleTranslateTest, TranslateSendsTheQueryByteForByte) {
                                      TranslatePath + "?v=1.0&q=&langpair=sd%7Caf"));
 }
 
+TEST_F(LsGoogleTranslateTest, TranslateBetweenRowsLeavesTheClientsLanguages) {
+    Server.Answer(TranslatePath, Translated("hola"));
+    TLsGoogleTranslate client;
+    EXPECT_EQ(client.Translate("hi", English, Spanish), "hola");
+    EXPECT_EQ(CodePage::Utf8ToAnsi(client.TranslateUtf8("hi", SimplifiedChinese, 0)), "hola");
+    EXPECT_EQ(client.Translate("same", Spanish, Spanish), "same");
+    EXPECT_EQ(client.FromLanguage(), English);
+    EXPECT_EQ(client.ToLanguage(), SimplifiedChinese);
+    for (const int outside : {-1, 89}) {
+        EXPECT_THROW(client.Translate("hi", outside, English), Exception) << outside;
+        EXPECT_THROW(client.Translate("hi", English, outside), Exception) << outside;
+    }
+    EXPECT_THAT(Targets(Server),
+                testing::ElementsAre(TranslatePath + "?v=1.0&q=%68%69&langpair=en%7Ces",
+                                     TranslatePath + "?v=1.0&q=%68%69&langpair=zh-CN%7Caf"));
+}
+
 TEST_F(LsGoogleTranslateTest, TranslateReadsOnlyResponseDataTranslatedText) {
     const struct {
         const char* Name;
