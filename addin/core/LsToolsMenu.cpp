@@ -111,17 +111,20 @@ void TLsToolMenu::ShowTools() {
 
 // Every entry shows its tool's key, also one that another tool owns.
 TMenuItem* TLsToolMenu::NewToolEntry(int index) {
-    const TExternalTool& tool = FTools->Tools()[index];
     auto* entry = new TMenuItem();
-    entry->SetCaption(tool.Name);
-    entry->SetHint(tool.Path);
+    entry->SetHint(FTools->Tools()[index].Path);
     entry->SetTag(index);
-    // Most tools have no key; an entry's text is set once for them.
-    if (const TShortCut key = tool.Key(); key != 0) {
-        entry->SetShortCut(key);
-    }
+    ShowToolEntry(entry, index);
     entry->SetOnClick(RunToolHandler());
     return entry;
+}
+
+// Most tools have no key: a new entry's text is then set once.
+void TLsToolMenu::ShowToolEntry(TMenuItem* entry, int index) {
+    entry->SetCaption(FTools->Tools()[index].Name);
+    if (const TShortCut key = FTools->Keys()[index]; key != entry->ShortCut()) {
+        entry->SetShortCut(key);
+    }
 }
 
 void TLsToolMenu::AddToolEntry() {
@@ -148,25 +151,26 @@ void TLsToolMenu::ToolsChanged(const TToolChange& change) {
     if (!FRootItem) {
         return;
     }
-    switch (change.Kind) {
-        case TToolChange::TKind::Add:
+    const bool listChanged = change.Visit(
+        [this](const ToolChange::TAdd&) {
             AddToolEntry();
-            break;
-        case TToolChange::TKind::Modify: {
-            TMenuItem* entry = FToolsItem->Items(change.Index);
-            const TExternalTool& tool = FTools->Tools()[change.Index];
-            entry->SetCaption(tool.Name);
-            entry->SetShortCut(tool.Key());
-            break;
-        }
-        case TToolChange::TKind::Delete:
-            RemoveToolEntry(change.Index);
-            break;
-        case TToolChange::TKind::Reload:
+            return true;
+        },
+        [this](const ToolChange::TModify& modify) {
+            ShowToolEntry(FToolsItem->Items(modify.Index), modify.Index);
+            return true;
+        },
+        [this](const ToolChange::TDelete& removal) {
+            RemoveToolEntry(removal.Index);
+            return true;
+        },
+        [this](const ToolChange::TReload&) {
             ShowTools();
-            return;
-        case TToolChange::TKind::ViewStyle:
-            return;
+            return false;
+        },
+        [](const ToolChange::TViewStyle&) { return false; });
+    if (!listChanged) {
+        return;
     }
     if (FTools->Tools().empty()) {
         // As if none had been loaded: no binding at all.
@@ -176,15 +180,11 @@ void TLsToolMenu::ToolsChanged(const TToolChange& change) {
     BindToolKeys();
 }
 
-// The keys are the ones the entries show, read once when each was made.
+// Each key goes to the first tool in file order that has it.
 void TLsToolMenu::BindToolKeys() {
     FShortCutList->Clear();
     const std::vector<TExternalTool>& tools = FTools->Tools();
-    std::vector<TShortCut> keys(tools.size());
-    for (int i = 0; i < FToolsItem->Count(); ++i) {
-        keys[i] = FToolsItem->Items(i)->ShortCut();
-    }
-    for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(keys)) {
+    for (const ToolKeys::TToolKey& owner : ToolKeys::Owners(FTools->Keys())) {
         TLsShortCut* shortCut =
             FShortCutList->Add(std::make_unique<TLsShortCut>(owner.Key, RunToolHandler()));
         shortCut->FPath = tools[owner.Tool].Path;

@@ -54,10 +54,12 @@ private:
                         void (TLsToolMenu::*handler)(TObject*));
     TNotifyEvent RunToolHandler();
     TMenuItem* NewToolEntry(int index);
+    // The caption and the key of the tool at that place in file order.
+    void ShowToolEntry(TMenuItem* entry, int index);
     void AddToolEntry();
     void RemoveToolEntry(int index);
     void ToolsChanged(const TToolChange& change);
-    // Hands every key to its tool and the list to the host again.
+    // Hands every key of the tools to its tool and the list to the host again.
     void BindToolKeys();
     std::string MenuKeyOwner(TShortCut key) const;
 

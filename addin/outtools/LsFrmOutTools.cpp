@@ -328,10 +328,10 @@ std::string TFrmOutTools::KeyOwner(TShortCut key, int self) const {
     if (key == 0) {
         return {};
     }
-    const std::vector<TExternalTool>& tools = FTools.Tools();
-    for (int i = 0; i < static_cast<int>(tools.size()); ++i) {
-        if (i != self && tools[i].Key() == key) {
-            return "外壳工具“" + tools[i].Name + "”";
+    const std::vector<TShortCut>& keys = FTools.Keys();
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+        if (i != self && keys[i] == key) {
+            return "外壳工具“" + FTools.Tools()[i].Name + "”";
         }
     }
     const std::string menu = FindMenuKeyOwner ? FindMenuKeyOwner(key) : std::string();
@@ -369,27 +369,30 @@ void TFrmOutTools::ModifyTool() {
 }
 
 void TFrmOutTools::ToolsChanged(const TToolChange& change) {
-    switch (change.Kind) {
-        case TToolChange::TKind::Add:
+    const bool rowsChanged = change.Visit(
+        [this](const ToolChange::TAdd&) {
             AddRow(FTools.Tools().back());
-            break;
-        case TToolChange::TKind::Modify: {
-            TListItem* row = ListView1->Items(change.Index);
-            const TExternalTool& tool = FTools.Tools()[change.Index];
+            return true;
+        },
+        [this](const ToolChange::TModify& modify) {
+            TListItem* row = ListView1->Items(modify.Index);
+            const TExternalTool& tool = FTools.Tools()[modify.Index];
             row->SetCaption(tool.Name);
             row->SetSubItem(kShortCutColumn, tool.ShortCut);
             row->SetSubItem(kParametersColumn, tool.Parameters);
             row->SetSubItem(kWorkDirColumn, tool.WorkDir);
-            break;
-        }
-        case TToolChange::TKind::Delete:
-            ListView1->Delete(ListView1->Items(change.Index));
-            break;
-        case TToolChange::TKind::Reload:
+            return true;
+        },
+        [this](const ToolChange::TDelete& removal) {
+            ListView1->Delete(ListView1->Items(removal.Index));
+            return true;
+        },
+        [this](const ToolChange::TReload&) {
             LoadToolList();
-            return;
-        case TToolChange::TKind::ViewStyle:
-            return;
+            return false;
+        },
+        [](const ToolChange::TViewStyle&) { return false; });
+    if (rowsChanged) {
+        ShowSelectedDetails();
     }
-    ShowSelectedDetails();
 }

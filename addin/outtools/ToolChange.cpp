@@ -6,23 +6,23 @@
 #include <utility>
 
 TToolChange TToolChange::Add(TExternalTool tool) {
-    return {TKind::Add, -1, std::move(tool), false};
+    return ToolChange::TAdd{std::move(tool)};
 }
 
 TToolChange TToolChange::Modify(int index, TExternalTool tool) {
-    return {TKind::Modify, index, std::move(tool), false};
+    return ToolChange::TModify{index, std::move(tool)};
 }
 
 TToolChange TToolChange::Delete(int index) {
-    return {TKind::Delete, index, {}, false};
+    return ToolChange::TDelete{index};
 }
 
 TToolChange TToolChange::ViewStyle(bool largeIcons) {
-    return {TKind::ViewStyle, -1, {}, largeIcons};
+    return ToolChange::TViewStyle{largeIcons};
 }
 
 TToolChange TToolChange::Reload() {
-    return {TKind::Reload, -1, {}, false};
+    return ToolChange::TReload{};
 }
 
 namespace {
@@ -37,20 +37,13 @@ TXmlNode& ToolAt(TXmlNode& root, int index) {
 }  // namespace
 
 void TToolChange::ApplyTo(TXmlNode& root) const {
-    switch (Kind) {
-        case TKind::Add:
-            Tool.WriteInto(*root.NodeNew("OutTools"));
-            break;
-        case TKind::Modify:
-            Tool.WriteChangesInto(ToolAt(root, Index));
-            break;
-        case TKind::Delete:
-            ToolAt(root, Index).Delete();
-            break;
-        case TKind::ViewStyle:
-            root.WriteAttributeBool("ListViewStyleLarge", LargeIcons);
-            break;
-        case TKind::Reload:
-            break;
-    }
+    Visit([&root](const ToolChange::TAdd& add) { add.Tool.WriteInto(*root.NodeNew("OutTools")); },
+          [&root](const ToolChange::TModify& modify) {
+              modify.Tool.WriteChangesInto(ToolAt(root, modify.Index));
+          },
+          [&root](const ToolChange::TDelete& removal) { ToolAt(root, removal.Index).Delete(); },
+          [&root](const ToolChange::TViewStyle& style) {
+              root.WriteAttributeBool("ListViewStyleLarge", style.LargeIcons);
+          },
+          [](const ToolChange::TReload&) {});
 }

@@ -34,6 +34,15 @@ std::optional<int> PlaceNow(const std::vector<TExternalTool>& before, int index,
     return static_cast<int>(found - now.begin());
 }
 
+std::vector<TShortCut> KeysOf(const std::vector<TExternalTool>& tools) {
+    std::vector<TShortCut> keys;
+    keys.reserve(tools.size());
+    for (const TExternalTool& tool : tools) {
+        keys.push_back(tool.Key());
+    }
+    return keys;
+}
+
 std::ptrdiff_t CountSameCommand(const std::vector<TExternalTool>& tools,
                                 const TExternalTool& tool) {
     return std::count_if(tools.begin(), tools.end(),
@@ -50,6 +59,7 @@ TToolsConfig::~TToolsConfig() = default;
 void TToolsConfig::Load() {
     FXml = std::make_unique<TNativeXml>(kRootName);
     FTools.clear();
+    FKeys.clear();
     FLargeIcons = false;
     ReadFile();
 }
@@ -72,6 +82,7 @@ void TToolsConfig::ReadFile() {
     }
     FXml = std::move(xml);
     FTools = std::move(tools);
+    FKeys = KeysOf(FTools);
     FLargeIcons = FXml->Root()->ReadAttributeBool(kLargeIcons, false);
     FStamp = stamp;
 }
@@ -90,13 +101,14 @@ void TToolsConfig::Apply(const TToolChange& requested) {
     } catch (const EAtomicFileError&) {
     }
     const std::vector<TExternalTool> before = FTools;
-    TToolChange change = requested;
-    if (Refresh() && !Merge(before, change)) {
+    std::optional<TToolChange> merged = requested;
+    if (Refresh()) {
+        merged = Merge(before, requested);
+    }
+    if (!merged || *merged == TToolChange::ViewStyle(FLargeIcons)) {
         return;
     }
-    if (change.Kind == TToolChange::TKind::ViewStyle && change.LargeIcons == FLargeIcons) {
-        return;
-    }
+    const TToolChange& change = *merged;
     try {
         change.ApplyTo(*FXml->Root());
         FXml->SaveToFile(FFileName);
@@ -123,44 +135,49 @@ bool TToolsConfig::Refresh() {
     return true;
 }
 
-bool TToolsConfig::Merge(const std::vector<TExternalTool>& before, TToolChange& change) const {
-    if (change.Kind == TToolChange::TKind::Add) {
-        // Two hosts that add the same command at once leave it there once.
-        return CountSameCommand(FTools, change.Tool) <= CountSameCommand(before, change.Tool);
-    }
-    if (change.Kind != TToolChange::TKind::Modify && change.Kind != TToolChange::TKind::Delete) {
-        return true;
-    }
-    const std::optional<int> place = PlaceNow(before, change.Index, FTools);
-    if (place) {
-        change.Index = *place;
-        return true;
-    }
-    if (change.Kind == TToolChange::TKind::Delete) {
-        return false;
-    }
-    throw Exception(SysUtils::Format("The tool \"%s\" is no longer in \"%s\"",
-                                     before[change.Index].Name.c_str(), FFileName.c_str()));
+std::optional<TToolChange> TToolsConfig::Merge(const std::vector<TExternalTool>& before,
+                                               const TToolChange& change) const {
+    using TMerged = std::optional<TToolChange>;
+    return change.Visit(
+        [&](const ToolChange::TAdd& add) -> TMerged {
+            // Two hosts that add the same command at once leave it there once.
+            if (CountSameCommand(FTools, add.Tool) > CountSameCommand(before, add.Tool)) {
+                return std::nullopt;
+            }
+            return change;
+        },
+        [&](const ToolChange::TModify& modify) -> TMerged {
+            const std::optional<int> place = PlaceNow(before, modify.Index, FTools);
+            if (!place) {
+                throw Exception(SysUtils::Format("The tool \"%s\" is no longer in \"%s\"",
+                                                 before[modify.Index].Name.c_str(),
+                                                 FFileName.c_str()));
+            }
+            return TToolChange::Modify(*place, modify.Tool);
+        },
+        [&](const ToolChange::TDelete& removal) -> TMerged {
+            const std::optional<int> place = PlaceNow(before, removal.Index, FTools);
+            if (!place) {
+                return std::nullopt;
+            }
+            return TToolChange::Delete(*place);
+        },
+        [&](const auto&) -> TMerged { return change; });
 }
 
 void TToolsConfig::Follow(const TToolChange& change) {
     const TXmlNode& root = *FXml->Root();
-    switch (change.Kind) {
-        case TToolChange::TKind::Add:
+    change.Visit(
+        [&](const ToolChange::TAdd&) {
             FTools.push_back(TExternalTool::ReadFrom(*root.Nodes(root.NodeCount() - 1)));
-            break;
-        case TToolChange::TKind::Modify:
-            FTools[change.Index] = TExternalTool::ReadFrom(*root.Nodes(change.Index));
-            break;
-        case TToolChange::TKind::Delete:
-            FTools.erase(FTools.begin() + change.Index);
-            break;
-        case TToolChange::TKind::ViewStyle:
-            FLargeIcons = change.LargeIcons;
-            break;
-        case TToolChange::TKind::Reload:
-            break;
-    }
+        },
+        [&](const ToolChange::TModify& modify) {
+            FTools[modify.Index] = TExternalTool::ReadFrom(*root.Nodes(modify.Index));
+        },
+        [&](const ToolChange::TDelete& removal) { FTools.erase(FTools.begin() + removal.Index); },
+        [&](const ToolChange::TViewStyle& style) { FLargeIcons = style.LargeIcons; },
+        [](const ToolChange::TReload&) {});
+    FKeys = KeysOf(FTools);
 }
 
 int TToolsConfig::Subscribe(TListener listener) {

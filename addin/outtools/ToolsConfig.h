@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
 
     // In file order.
     const std::vector<TExternalTool>& Tools() const { return FTools; }
+    // The tools' hotkeys in file order, 0 for none; read from their texts
+    // once, whenever the list changes.
+    const std::vector<TShortCut>& Keys() const { return FKeys; }
     bool LargeIcons() const { return FLargeIcons; }
     // The document as it would be saved.
     std::string Text() const;
@@ -60,15 +64,17 @@ public:
 
 private:
     void ReadFile();
-    // Finds the change's tool, as `before` had it, in the list another
-    // writer left; false when nothing is left to change.
-    bool Merge(const std::vector<TExternalTool>& before, TToolChange& change) const;
+    // The change for its tool, as `before` had it, in the list another
+    // writer left; none when nothing is left to change.
+    std::optional<TToolChange> Merge(const std::vector<TExternalTool>& before,
+                                     const TToolChange& change) const;
     void Follow(const TToolChange& change);
     void Tell(const TToolChange& change) const;
 
     std::string FFileName;
     std::unique_ptr<TNativeXml> FXml;
     std::vector<TExternalTool> FTools;
+    std::vector<TShortCut> FKeys;
     bool FLargeIcons = false;
     // The version of the file the list says.
     FileStamp FStamp;

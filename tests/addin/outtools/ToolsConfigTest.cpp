@@ -161,24 +161,26 @@ TEST_F(ToolsConfigTest, AFileThatDoesNotLoadRaisesAndLeavesNoTools) {
 // Saved first, then the list follows and the listener hears of it.
 TEST_F(ToolsConfigTest, ASavedChangeReachesTheListAndTheListener) {
     Tools.Load();
-    std::vector<TToolChange::TKind> heard;
+    std::vector<TToolChange> heard;
     std::vector<std::string> onDisk;
     Tools.Subscribe([&](const TToolChange& change) {
-        heard.push_back(change.Kind);
+        heard.push_back(change);
         onDisk.push_back(Saved());
     });
-    Tools.Apply(TToolChange::Add({"A", "/a", "Ctrl+A"}));
-    Tools.Apply(TToolChange::Add({"B", "/b", ""}));
-    Tools.Apply(TToolChange::Modify(0, {"A2", "/x", "F5"}));
-    Tools.Apply(TToolChange::Delete(1));
-    Tools.Apply(TToolChange::ViewStyle(true));
+    const std::vector<TToolChange> changes = {TToolChange::Add({"A", "/a", "Ctrl+A"}),
+                                              TToolChange::Add({"B", "/b", ""}),
+                                              TToolChange::Modify(0, {"A2", "/x", "F5"}),
+                                              TToolChange::Delete(1), TToolChange::ViewStyle(true)};
+    for (const TToolChange& change : changes) {
+        Tools.Apply(change);
+    }
     EXPECT_EQ(Tools.Tools(), (std::vector<TExternalTool>{{"A2", "/a", "F5"}}));
     EXPECT_TRUE(Tools.LargeIcons());
     const std::string last =
         Config(R"(<OutTools ToolName="A2" ToolPath="/a" ShortCut="F5"/>)", "True");
     EXPECT_EQ(Saved(), last);
-    using K = TToolChange::TKind;
-    EXPECT_EQ(heard, (std::vector<K>{K::Add, K::Add, K::Modify, K::Delete, K::ViewStyle}));
+    EXPECT_EQ(heard, changes);
+    EXPECT_EQ(Tools.Keys(), (std::vector<TShortCut>{Menus::TextToShortCut("F5")}));
     EXPECT_EQ(onDisk.back(), last);
 }
 
@@ -238,14 +240,18 @@ TEST_F(ToolsConfigTest, RefreshReadsTheFileOnlyWhenItChanged) {
         SCOPED_TRACE(c.Name);
         Write(a);
         Tools.Load();
-        std::vector<TToolChange::TKind> heard;
+        std::vector<TToolChange> heard;
         const int token =
-            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change.Kind); });
+            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change); });
         c.Change(File);
         EXPECT_EQ(Tools.Refresh(), c.Changed);
         EXPECT_EQ(Tools.Tools(), c.After);
-        EXPECT_EQ(heard, c.Changed ? std::vector{TToolChange::TKind::Reload}
-                                   : std::vector<TToolChange::TKind>{});
+        EXPECT_EQ(Tools.Keys().size(), c.After.size());
+        for (std::size_t i = 0; i < c.After.size(); ++i) {
+            EXPECT_EQ(Tools.Keys()[i], c.After[i].Key());
+        }
+        EXPECT_EQ(heard,
+                  c.Changed ? std::vector{TToolChange::Reload()} : std::vector<TToolChange>{});
         // Read once: a second look finds nothing new.
         EXPECT_FALSE(Tools.Refresh());
         Tools.Unsubscribe(token);
@@ -325,9 +331,9 @@ TEST_F(ToolsConfigTest, AChangeAfterAnotherHostsSaveKeepsWhatItSaved) {
         Write(Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)"
                      R"(<OutTools ToolName="B" ToolPath="/b" ShortCut="F6"/>)"));
         InOtherProcess(File, c.Other, Tools);
-        std::vector<TToolChange::TKind> heard;
+        std::vector<TToolChange> heard;
         const int token =
-            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change.Kind); });
+            Tools.Subscribe([&heard](const TToolChange& change) { heard.push_back(change); });
         Tools.Apply(c.Ours);
         Tools.Unsubscribe(token);
         EXPECT_EQ(Tools.Tools(), c.After);
@@ -335,7 +341,7 @@ TEST_F(ToolsConfigTest, AChangeAfterAnotherHostsSaveKeepsWhatItSaved) {
         reread.Load();
         EXPECT_EQ(reread.Tools(), c.After);
         ASSERT_FALSE(heard.empty());
-        EXPECT_EQ(heard.front(), TToolChange::TKind::Reload);
+        EXPECT_EQ(heard.front(), TToolChange::Reload());
     }
 }
 
