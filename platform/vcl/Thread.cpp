@@ -82,18 +82,38 @@ void TThread::Start() {
 // Everything after the object is gone is this file's code: the library of a
 // derived class may be unloaded as soon as the group has been left.
 void TThread::Run() {
+    std::exception_ptr fatal;
     try {
         Execute();
     } catch (...) {
         // A worker's failure ends the worker, never the program.
+        fatal = std::current_exception();
     }
     std::shared_ptr<TThreadGroup> group = FGroup;
     if (FreeOnTerminate) {
         { std::lock_guard wait(FTerminateLock); }
         delete this;
+    } else {
+        // Notified under the lock: the waiter may free the thread as soon as
+        // it sees the end, so nothing here touches it afterwards.
+        std::lock_guard lock(FEndLock);
+        FFatalException = std::move(fatal);
+        FFinished = true;
+        FEnded.notify_all();
     }
     if (group) {
         group->Leave();
+    }
+}
+
+void TThread::WaitFor() {
+    if (!FStarted) {
+        return;
+    }
+    std::unique_lock lock(FEndLock);
+    FEnded.wait(lock, [this] { return FFinished; });
+    if (FFatalException) {
+        std::rethrow_exception(FFatalException);
     }
 }
 

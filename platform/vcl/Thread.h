@@ -3,13 +3,15 @@
 // thread, Synchronize runs a call on the main thread (through the Qt event
 // loop) and waits for it, Terminate asks the thread to end. A thread that
 // frees itself may end the moment it is terminated, so Terminate must be
-// the last thing anyone does with it.
+// the last thing anyone does with it. An exception that ends Execute is kept
+// for whoever waits for the thread.
 
 #include "platform/vcl/Classes.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,7 +48,15 @@ public:
     void Terminate();
     bool Terminated() const { return FTerminated; }
 
-    // Freed by its own thread once Execute has returned.
+    // Waits until Execute has returned, then raises again the exception it
+    // ended with, if any. At once for a thread never started. Not for a
+    // thread that frees itself: it may be gone.
+    void WaitFor();
+    // The exception Execute ended with, null for none; read after WaitFor.
+    std::exception_ptr FatalException() const { return FFatalException; }
+
+    // Freed by its own thread once Execute has returned; what Execute raised
+    // goes with it.
     bool FreeOnTerminate = false;
 
 protected:
@@ -70,4 +80,8 @@ private:
     // Held by Terminate: the thread frees itself only after it has let go.
     std::mutex FTerminateLock;
     std::shared_ptr<TSyncCall> FPendingCall;
+    std::mutex FEndLock;
+    std::condition_variable FEnded;
+    bool FFinished = false;
+    std::exception_ptr FFatalException;
 };

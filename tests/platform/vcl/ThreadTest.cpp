@@ -1,12 +1,16 @@
 // The worker thread: Synchronize through the event loop, Terminate from the
-// main thread, self-freeing and the group its library waits on.
+// main thread, self-freeing and the group its library waits on, and the
+// exception of a worker that someone waits for.
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Thread.h"
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QThread>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -107,6 +111,65 @@ TEST(ThreadTest, TerminateEndsAWaitForTheMainThreadAndTheCallNeverRuns) {
     EXPECT_FALSE(seen.Synchronized);
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.Runs, 0);
+}
+
+// Runs `body` as its Execute; waited for, never self-freeing.
+class BodyThread : public TThread {
+public:
+    explicit BodyThread(std::function<void()> body) : TThread(true), FBody(std::move(body)) {}
+
+protected:
+    void Execute() override { FBody(); }
+
+private:
+    std::function<void()> FBody;
+};
+
+// What WaitFor raised, as "type: message"; "" when it returned.
+std::string Raised(TThread& thread) {
+    try {
+        thread.WaitFor();
+    } catch (const EConvertError& error) {
+        return std::string("EConvertError: ") + error.what();
+    } catch (const Exception& error) {
+        return std::string("Exception: ") + error.what();
+    } catch (const std::exception& error) {
+        return std::string("std::exception: ") + error.what();
+    } catch (...) {
+        return "something else";
+    }
+    return "";
+}
+
+TEST(ThreadTest, WaitForRaisesWhatEndedTheWorkerOnTheWaitingThread) {
+    const struct {
+        const char* Name;
+        std::function<void()> Body;
+        std::string Raised;
+    } cases[] = {
+        {"returns", [] {}, ""},
+        {"raises a conversion error",
+         [] { throw EConvertError("'x' is not a valid integer value"); },
+         "EConvertError: 'x' is not a valid integer value"},
+        {"raises an Exception", [] { throw Exception("probe failed"); }, "Exception: probe failed"},
+        {"raises a standard exception", [] { throw std::runtime_error("out of memory"); },
+         "std::exception: out of memory"},
+        {"raises an int", [] { throw 42; }, "something else"},
+    };
+    for (const auto& c : cases) {
+        BodyThread thread(c.Body);
+        thread.Start();
+        EXPECT_EQ(Raised(thread), c.Raised) << c.Name;
+        EXPECT_EQ(thread.FatalException() != nullptr, !c.Raised.empty()) << c.Name;
+        // The exception stays with the thread: a second wait raises it again.
+        EXPECT_EQ(Raised(thread), c.Raised) << c.Name;
+    }
+}
+
+TEST(ThreadTest, WaitForAThreadNeverStartedReturnsAtOnce) {
+    BodyThread thread([] { throw Exception("never runs"); });
+    EXPECT_EQ(Raised(thread), "");
+    EXPECT_EQ(thread.FatalException(), nullptr);
 }
 
 }  // namespace
