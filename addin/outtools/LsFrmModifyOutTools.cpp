@@ -190,8 +190,9 @@ void TFrmModifyOutTools::ChooseFile() {
                     "消息", MB_OK | MB_ICONWARNING);
         return;
     }
-    Label3->setText(FromAnsi(dialog.FileName()));
-    Edit1->setText(FromAnsi(SysUtils::ExtractFileName(dialog.FileName())));
+    FTool.Path = dialog.FileName();
+    Label3->setText(FromAnsi(FTool.Path));
+    Edit1->setText(FromAnsi(SysUtils::ExtractFileName(FTool.Path)));
 }
 
 void TFrmModifyOutTools::BeginAdd(const std::vector<TExternalTool>& configured) {
@@ -203,7 +204,7 @@ void TFrmModifyOutTools::BeginModify(const TExternalTool& tool) {
     FAddMode = false;
     FTool = tool;
     Button1->setEnabled(false);
-    Label3->setText(FromAnsi(tool.Path));
+    Label3->setText(FromAnsi(FTool.Path));
     Edit1->setText(FromAnsi(tool.Name));
     HotKey1->SetHotKey(tool.Key());
     EditParameters->setText(FromAnsi(tool.Parameters));
@@ -215,9 +216,12 @@ void TFrmModifyOutTools::HotKey1Exit() {
 }
 
 void TFrmModifyOutTools::BtnOkClick() {
+    if (FAddMode && FConfigured == nullptr) {
+        throw Exception("FConfigured is not set");
+    }
     // The field may never have been left, or never entered at all.
     HotKey1Exit();
-    if (Label3->text().isEmpty()) {
+    if (FTool.Path.empty()) {
         Dialogs::ShowMessage("请指定一个外壳文件");
         if (Button1->isEnabled()) {
             Button1->setFocus();
@@ -237,7 +241,7 @@ void TFrmModifyOutTools::BtnOkClick() {
 TExternalTool TFrmModifyOutTools::EnteredTool() const {
     TExternalTool tool = FTool;
     if (FAddMode) {
-        tool.Path = SysUtils::Trim(ToAnsi(Label3->text()));
+        tool.Path = SysUtils::Trim(tool.Path);
     }
     tool.Name = ToAnsi(Edit1->text());
     tool.ShortCut = FShortCutText;
@@ -256,9 +260,6 @@ bool TFrmModifyOutTools::SayIfRefused(QLineEdit* field, const std::string& probl
 }
 
 bool TFrmModifyOutTools::SayIfConfigured(const TExternalTool& tool) {
-    if (FConfigured == nullptr) {
-        throw Exception("FConfigured is not set");
-    }
     bool configured = false;
     for (const TExternalTool& other : *FConfigured) {
         // One program may serve several tools, each with its own parameters.
@@ -288,6 +289,9 @@ void TFrmModifyOutTools::ShowKeyOwner() {
 }
 
 void TFrmModifyOutTools::reject() {
+    if (FAddMode) {
+        FTool = {};
+    }
     done(IDCANCEL);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Unit LsFrmModifyOutTools: the small modal dialog in which the user enters
-// a new external tool (file, name, hotkey) or changes the name and hotkey of
-// one already configured. The manager begins it in one of the two modes,
-// shows it and takes the tool it gives once it closed with IDOK.
+// a new external tool (file, name, hotkey, parameters, folder) or changes
+// everything but the file of one already configured. The manager begins it
+// in one of the two modes, shows it and takes the tool it gives once it
+// closed with IDOK.
 
 #include "addin/outtools/ExternalTool.h"
 #include "addin/outtools/ToolMacros.h"
@@ -58,7 +59,8 @@ public:
     bool FAddMode = false;
     // Add mode: the tools configured already, lent for the dialog's life.
     const std::vector<TExternalTool>* FConfigured = nullptr;
-    // Modify mode: the tool as it was; after IDOK, the tool as it is to be.
+    // The dialog's tool: the one modified, or the file chosen so far for a
+    // new one, which Label3 shows; after IDOK, the tool as it is to be.
     TExternalTool FTool;
     // The hotkey's text form, as the configuration stores it.
     std::string FShortCutText;
@@ -67,7 +69,7 @@ public:
 
     // A new tool, refused when a configured tool has its file and its parameters.
     void BeginAdd(const std::vector<TExternalTool>& configured);
-    // The tool's name and hotkey; its file stays.
+    // Everything of the tool but its file, which stays.
     void BeginModify(const TExternalTool& tool);
     // The tool the dialog gives; meant after it closed with IDOK.
     const TExternalTool& Tool() const { return FTool; }
@@ -80,7 +82,8 @@ public:
     // The file-open dialog; a chosen file names the tool after it.
     void ChooseFile();
 
-    // The close box and Esc give IDCANCEL, as the Cancel button does.
+    // The close box and Esc give IDCANCEL, as the Cancel button does; a
+    // cancelled add gives no tool, not the file chosen meanwhile.
     void reject() override;
 
 protected:
@@ -94,7 +97,7 @@ private:
                                const char* buttonName,
                                const std::vector<ToolMacros::TMacro>& macros);
     void ConnectHandlers();
-    // The tool as the fields show it.
+    // The dialog's tool with what the fields hold.
     TExternalTool EnteredTool() const;
     // True when the launcher would refuse what `field` holds: says why, as
     // the launcher does, and puts the focus there.

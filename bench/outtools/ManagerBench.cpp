@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
-#include <QLabel>
 #include <QLineEdit>
 #include <fstream>
 
@@ -119,7 +118,7 @@ public:
             auto& edit = static_cast<TFrmModifyOutTools&>(dialog);
             // A new file each time: the dialog refuses one configured already.
             if (edit.FAddMode) {
-                edit.Label3->setText(QStringLiteral("/bin/new%1").arg(++FAdded));
+                edit.FTool.Path = "/bin/new" + std::to_string(++FAdded);
             }
             edit.Edit1->setText(QStringLiteral("changed"));
             edit.HotKey1->SetHotKey(scCtrl | scShift | 'Q');
