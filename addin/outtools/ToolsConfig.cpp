@@ -7,6 +7,7 @@
 #include "platform/xml/NativeXml.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -93,12 +94,17 @@ std::string TToolsConfig::Text() const {
 
 void TToolsConfig::Apply(const TToolChange& requested) {
     const std::string path = CodePage::AnsiToUtf8(FFileName);
-    // Without a lock file the folder is not writable, and the save below
-    // says so in its own words.
     std::optional<WriterLock> lock;
     try {
         lock.emplace(path);
-    } catch (const EAtomicFileError&) {
+    } catch (const EAtomicFileError& error) {
+        // In a folder that is not there the save below says so in its own
+        // words; anything else would save unguarded against other writers.
+        std::error_code missing;
+        if (std::filesystem::is_directory(std::filesystem::path(path).parent_path(), missing)) {
+            throw EFCreateError(SysUtils::Format("Cannot lock the file \"%s\" to save it. %s",
+                                                 FFileName.c_str(), error.Reason().c_str()));
+        }
     }
     const std::vector<TExternalTool> before = FTools;
     std::optional<TToolChange> merged = requested;

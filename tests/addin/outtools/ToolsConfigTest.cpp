@@ -217,6 +217,63 @@ TEST_F(ToolsConfigTest, AFailedSaveChangesNothing) {
     }
 }
 
+// A lock that cannot be taken stops the save with the system's reason:
+// without it another host's save could be lost. A missing folder is
+// reported by the save itself.
+TEST_F(ToolsConfigTest, ALockThatCannotBeTakenStopsTheSave) {
+    namespace fs = std::filesystem;
+    const std::string config = Config(R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="F5"/>)");
+    const struct {
+        const char* Name;
+        std::function<void(const std::string& lock)> Block;
+        std::string Message;
+    } cases[] = {
+        {"a folder where the lock goes",
+         [](const std::string& lock) { fs::create_directory(lock); },
+         "Cannot lock the file \"" + File + "\" to save it. Is a directory"},
+        {"a lock linked into a missing folder",
+         [this](const std::string& lock) { fs::create_symlink(Folder.File("gone/x.lock"), lock); },
+         "Cannot lock the file \"" + File + "\" to save it. No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write(config);
+        Tools.Load();
+        const std::string lock = File + ".lock";
+        fs::remove_all(lock);
+        c.Block(lock);
+        bool heard = false;
+        const int token = Tools.Subscribe([&heard](const TToolChange&) { heard = true; });
+        try {
+            Tools.Apply(TToolChange::Add({"B", "/b", ""}));
+            ADD_FAILURE() << "saved without the lock";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+        Tools.Unsubscribe(token);
+        fs::remove_all(lock);
+        EXPECT_EQ(Saved(), config);
+        EXPECT_EQ(Tools.Tools(), (std::vector<TExternalTool>{{"A", "/a", "F5"}}));
+        EXPECT_FALSE(heard);
+    }
+}
+
+TEST(ToolsConfigFolderTest, AMissingFolderIsReportedByTheSave) {
+    const TemporaryFolder folder;
+    TToolsConfig tools(folder.File("gone/OutToolsCfg.cfg"));
+    tools.Load();
+    try {
+        tools.Apply(TToolChange::Add({"A", "/a", ""}));
+        ADD_FAILURE() << "saved";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message().rfind(
+                      "Cannot create a file in the folder \"" + folder.File("gone/") + "\"", 0),
+                  0u)
+            << error.Message();
+    }
+    EXPECT_TRUE(tools.Tools().empty());
+}
+
 // The file is read again only once another program changed it, and then
 // the listeners hear Reload once.
 TEST_F(ToolsConfigTest, RefreshReadsTheFileOnlyWhenItChanged) {
