@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "addin/encrypt/EcbHex.h"
 #include "addin/encrypt/ElAES.h"
 #include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/HexDigits.h"
@@ -15,9 +16,6 @@ using ElAES::BlockSize;
 using ElAES::TAESExpandedKey;
 
 constexpr std::size_t PrefixSize = 8;
-// Blocks are encrypted into this much stack buffer at a time and written out
-// as hexadecimal from there: the output is the only allocation.
-constexpr std::size_t ChunkSize = 4096;
 
 [[noreturn]] void NotAnInteger(const char* taken, std::size_t count) {
     throw EConvertError("'0x" + std::string(taken, count) + "' is not a valid integer value");
@@ -70,31 +68,17 @@ std::string EncryptString(const std::string& text, const std::string& key, int K
     PrepareKey(key, KeyBits, false, expanded);
 
     const std::size_t n = text.size();
-    const std::size_t blocks = (n + BlockSize - 1) / BlockSize;
-    std::string result(2 * (PrefixSize + blocks * BlockSize), '\0');
-    char* out = result.data();
+    std::string result(2 * PrefixSize + EcbHex::HexSize<BlockSize>(n), '\0');
 
     std::uint8_t prefix[PrefixSize];
     ByteOrder::Store64LE(prefix, static_cast<std::uint64_t>(static_cast<std::int64_t>(n)));
-    HexDigits::Encode(prefix, PrefixSize, out);
-    out += 2 * PrefixSize;
-
-    const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t whole = n - n % BlockSize;
-    alignas(16) std::uint8_t chunk[ChunkSize];
-    for (std::size_t done = 0; done < whole;) {
-        const std::size_t size = std::min(ChunkSize, whole - done);
-        ElAES::EncryptAESECB(expanded, in + done, chunk, size);
-        HexDigits::Encode(chunk, size, out);
-        out += 2 * size;
-        done += size;
-    }
-    if (whole != n) {
-        alignas(16) std::uint8_t last[BlockSize] = {};
-        std::memcpy(last, in + whole, n - whole);
-        ElAES::EncryptAESECB(expanded, last, last, BlockSize);
-        HexDigits::Encode(last, BlockSize, out);
-    }
+    HexDigits::Encode(prefix, PrefixSize, result.data());
+    EcbHex::EncryptZeroPadded<BlockSize>(
+        text,
+        [&expanded](const std::uint8_t* in, std::uint8_t* out, std::size_t bytes) {
+            ElAES::EncryptAESECB(expanded, in, out, bytes);
+        },
+        result.data() + 2 * PrefixSize);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "addin/encrypt/EcbHex.h"
 #include "platform/rtl/ByteOrder.h"
 #include "platform/rtl/HexDigits.h"
 
@@ -237,8 +238,6 @@ void CryptECB(const TSubKeys& subKeys, const std::uint8_t* in, std::uint8_t* out
 // ---------------------------------------------------------------------------
 // The string layer.
 
-constexpr std::size_t ChunkSize = 4096;
-
 [[noreturn]] void NotHex() {
     throw Exception("Error: not a Hex Ansistring");
 }
@@ -344,25 +343,13 @@ std::string EncryptStrHex(const std::string& text, const std::string& key) {
     CheckLastByte(text);
     TSubKeys subKeys;
     PrepareKey(key, subKeys);
-    const std::size_t n = text.size();
-    const std::size_t whole = n - n % BlockSize;
-    std::string result(2 * ((n + BlockSize - 1) / BlockSize * BlockSize), '\0');
-    const auto* in = reinterpret_cast<const std::uint8_t*>(text.data());
-    char* out = result.data();
-    std::uint8_t chunk[ChunkSize];
-    for (std::size_t done = 0; done < whole;) {
-        const std::size_t size = std::min(ChunkSize, whole - done);
-        EncryptECB(subKeys, in + done, chunk, size / BlockSize);
-        HexDigits::Encode(chunk, size, out);
-        out += 2 * size;
-        done += size;
-    }
-    if (whole != n) {
-        std::uint8_t last[BlockSize] = {};
-        std::memcpy(last, in + whole, n - whole);
-        EncryptECB(subKeys, last, last, 1);
-        HexDigits::Encode(last, BlockSize, out);
-    }
+    std::string result(EcbHex::HexSize<BlockSize>(text.size()), '\0');
+    EcbHex::EncryptZeroPadded<BlockSize>(
+        text,
+        [&subKeys](const std::uint8_t* in, std::uint8_t* out, std::size_t bytes) {
+            EncryptECB(subKeys, in, out, bytes / BlockSize);
+        },
+        result.data());
     return result;
 }
 

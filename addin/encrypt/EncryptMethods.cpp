@@ -21,11 +21,9 @@ std::uint16_t Number16(const std::string& key, std::int32_t fallback) {
     return static_cast<std::uint16_t>(SysUtils::StrToIntDef(key, fallback));
 }
 
-}  // namespace
-
 // This unit is compiled without a GBK execution character set (see the
 // CMake file), so the names are written as their GBK bytes.
-const std::array<TEncryptMethod, 4> Methods{{
+const TEncryptMethod MethodRows[]{
     {"DES\xBC\xD3\xC3\xDC" /* DES加密 */, TKeyUse::Text, DES::EncryptStrHex, DES::DecryptStrHex,
      "DES.DecryptStrHex"},
     {"AES\xBC\xD3\xC3\xDC" /* AES加密 */, TKeyUse::Text,
@@ -48,7 +46,11 @@ const std::array<TEncryptMethod, 4> Methods{{
          return LsStrEncrypt::Decrypt(cipher, Number16(key, 0));
      },
      "LsStrEncrypt.Decrypt"},
-}};
+};
+
+}  // namespace
+
+const std::span<const TEncryptMethod> Methods(MethodRows);
 
 std::string EncryptionKey(const TEncryptMethod& method, const std::string& keyText) {
     if (method.KeyUse == TKeyUse::Number16) {

@@ -4,7 +4,7 @@
 // and decrypt calls and the function that the generated code line calls.
 // A new method is a new row.
 
-#include <array>
+#include <span>
 #include <string>
 
 namespace EncryptMethods {
@@ -33,7 +33,7 @@ struct TEncryptMethod {
 };
 
 // In the order of the method list.
-extern const std::array<TEncryptMethod, 4> Methods;
+extern const std::span<const TEncryptMethod> Methods;
 
 // The key an encryption takes from the key field's text.
 std::string EncryptionKey(const TEncryptMethod& method, const std::string& keyText);

@@ -1,9 +1,6 @@
 // The table of the encryption tool's methods: each row names its method,
 // reaches its cipher unit both ways and writes its code line.
 
-#include "addin/encrypt/AES.h"
-#include "addin/encrypt/DES.h"
-#include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/EncryptMethods.h"
 #include "addin/encrypt/LsStrEncrypt.h"
 
@@ -15,23 +12,30 @@ namespace {
 using EncryptMethods::Methods;
 using EncryptMethods::TKeyUse;
 
+// Known answers, computed outside this code. "青岚 plain" is the GBK bytes
+// C7E0E1B020706C61696E, "密钥k" C3DCD4BF6B. DES and AES: `openssl enc
+// -des-ecb` / `-aes-128-ecb -nopad` over the text with six zero bytes
+// appended, the key zero-filled to 8 / 16 bytes (AES's cipher starts with the
+// length 10 as 8 bytes, least significant first); Base64: `openssl base64`;
+// our own cipher: a vector pinned in LsStrEncryptTest.
 TEST(EncryptMethods, EachRowIsItsUnitUnderItsName) {
-    const std::string plain = "青岚 plain";
-    const std::string key = "密钥k";
     const struct {
         const char* Name;
         TKeyUse KeyUse;
-        std::string Cipher;  // of `plain` with the key the row takes from `key`
-        std::string CodeLine;
+        const char* Plain;
+        const char* KeyText;
+        const char* Cipher;
+        const char* CodeLine;
     } rows[] = {
-        {"DES加密", TKeyUse::Text, DES::EncryptStrHex(plain, key),
-         "DES.DecryptStrHex('" + DES::EncryptStrHex(plain, key) + "','密钥k');"},
-        {"AES加密", TKeyUse::Text, AES::EncryptString(plain, key, 0),
-         "AES.DecryptString('" + AES::EncryptString(plain, key, 0) + "','密钥k');"},
-        {"Base64编码", TKeyUse::None, EncdDecd::EncodeString(plain),
-         "EncdDecd.DecodeString('" + EncdDecd::EncodeString(plain) + "');"},
-        {"自定义编码", TKeyUse::Number16, LsStrEncrypt::Encrypt(plain, 6137),
-         "LsStrEncrypt.Decrypt('" + LsStrEncrypt::Encrypt(plain, 6137) + "',6137);"},
+        {"DES加密", TKeyUse::Text, "青岚 plain", "密钥k", "EB41FB118D9929A400588126D9F69D22",
+         "DES.DecryptStrHex('EB41FB118D9929A400588126D9F69D22','密钥k');"},
+        {"AES加密", TKeyUse::Text, "青岚 plain", "密钥k",
+         "0A000000000000003D3AE84287E0366FEF1F9E073D23E281",
+         "AES.DecryptString('0A000000000000003D3AE84287E0366FEF1F9E073D23E281','密钥k');"},
+        {"Base64编码", TKeyUse::None, "青岚 plain", "密钥k",
+         "x+DhsCBwbGFpbg==", "EncdDecd.DecodeString('x+DhsCBwbGFpbg==');"},
+        {"自定义编码", TKeyUse::Number16, "青岚工具", "12345", "3rAEm6y3ATC",
+         "LsStrEncrypt.Decrypt('3rAEm6y3ATC',12345);"},
     };
     ASSERT_EQ(Methods.size(), std::size(rows));
     for (std::size_t i = 0; i < Methods.size(); ++i) {
@@ -40,10 +44,10 @@ TEST(EncryptMethods, EachRowIsItsUnitUnderItsName) {
         EXPECT_EQ(std::string(method.Name), row.Name);
         EXPECT_EQ(method.KeyUse, row.KeyUse) << row.Name;
         EXPECT_EQ(EncryptMethods::KeepsKey(method), row.KeyUse == TKeyUse::Number16) << row.Name;
-        const std::string used = EncryptMethods::EncryptionKey(method, key);
-        const std::string cipher = method.Encrypt(plain, used);
+        const std::string used = EncryptMethods::EncryptionKey(method, row.KeyText);
+        const std::string cipher = method.Encrypt(row.Plain, used);
         EXPECT_EQ(cipher, row.Cipher) << row.Name;
-        EXPECT_EQ(method.Decrypt(cipher, used), plain) << row.Name;
+        EXPECT_EQ(method.Decrypt(row.Cipher, used), row.Plain) << row.Name;
         EXPECT_EQ(EncryptMethods::CodeLine(method, cipher, used), row.CodeLine) << row.Name;
     }
 }

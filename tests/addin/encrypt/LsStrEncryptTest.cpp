@@ -11,6 +11,11 @@
 
 namespace {
 
+// The key-stream constants as documented; every pinned cipher text below
+// depends on them.
+constexpr std::uint32_t DocumentedMultiplier = 52845;
+constexpr std::uint32_t DocumentedAddend = 22719;
+
 // The key-stream step, written out independently.
 std::string ReferenceEncryptBytes(const std::string& text, std::uint16_t key) {
     std::string out;
@@ -18,7 +23,7 @@ std::string ReferenceEncryptBytes(const std::string& text, std::uint16_t key) {
     for (const char ch : text) {
         const std::uint32_t c = (static_cast<unsigned char>(ch) ^ (s >> 8)) & 0xFF;
         out.push_back(static_cast<char>(c));
-        s = ((s + c) * 52845u + 22719u) % 65536u;
+        s = ((s + c) * DocumentedMultiplier + DocumentedAddend) % 65536u;
     }
     return out;
 }
@@ -35,7 +40,7 @@ const TVector Vectors[] = {
     // one-byte text encrypts to EncodeText of that byte.
     {"one byte under a key below 256", "a", 0, "hB"},
     {"one byte under a key below 256", "a", 255, "hB"},
-    // Pinned cipher texts of this system (KeyMultiplier 52845, KeyAddend 22719).
+    // Pinned cipher texts of this system.
     {"pinned", "Hello, World!", 0, "IJgsDebT3rX6LuUXeC"},
     {"pinned", "Hello, World!", 65535, "3+nb6nGF/bBdYJPLCA"},
     {"pinned", "abc", 0x1234, "zl8Z"},
@@ -163,8 +168,8 @@ TEST(LsStrEncryptTest, ASingleCharacterInTheLastGroupIsLost) {
 
 TEST(LsStrEncryptTest, ConstantsAsDocumented) {
     static_assert(LsStrEncrypt::KeyMultiplier % 2 == 1);
-    EXPECT_EQ(LsStrEncrypt::KeyMultiplier, 52845);
-    EXPECT_EQ(LsStrEncrypt::KeyAddend, 22719);
+    EXPECT_EQ(LsStrEncrypt::KeyMultiplier, DocumentedMultiplier);
+    EXPECT_EQ(LsStrEncrypt::KeyAddend, DocumentedAddend);
 }
 
 }  // namespace
