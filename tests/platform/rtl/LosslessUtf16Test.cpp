@@ -5,6 +5,7 @@
 namespace {
 
 struct Conversion {
+    const char* Name;
     std::string Bytes;
     std::u16string Units;
 };
@@ -18,20 +19,22 @@ TEST_P(LosslessUtf16Test, ConvertsBothWaysExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LosslessUtf16Test,
-    testing::Values(Conversion{"", u""},
-                    Conversion{std::string("a\0\r\n", 4), std::u16string(u"a\0\r\n", 4)},
-                    Conversion{"\xE4\xB8\xAD\xC3\xA9", u"\u4E2D\u00E9"},
-                    Conversion{"\xF0\x9F\x98\x80", u"\U0001F600"},
-                    // Bytes that are not UTF-8 stand for themselves.
-                    Conversion{"\xFF\n", u"\xDCFF\n"},
-                    Conversion{"\xD6\xD0\xCE\xC4", u"\xDCD6\xDCD0\xDCCE\xDCC4"},
-                    // Overlong, surrogate, beyond U+10FFFF, cut short.
-                    Conversion{"\xC0\xAF", u"\xDCC0\xDCAF"},
-                    Conversion{"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
-                    Conversion{"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
-                    Conversion{"\xE4\xB8", u"\xDCE4\xDCB8"},
-                    // An escaped byte right after a character beyond the BMP.
-                    Conversion{"\xF0\x9F\x98\x80\x80", u"\U0001F600\xDC80"}));
+    testing::Values(
+        Conversion{"Empty", "", u""},
+        Conversion{"NulAndLineBreak", std::string("a\0\r\n", 4), std::u16string(u"a\0\r\n", 4)},
+        Conversion{"TwoByteAndThreeByte", "\xE4\xB8\xAD\xC3\xA9", u"\u4E2D\u00E9"},
+        Conversion{"BeyondTheBmp", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        // Bytes that are not UTF-8 stand for themselves.
+        Conversion{"StrayByte", "\xFF\n", u"\xDCFF\n"},
+        Conversion{"GbkBytes", "\xD6\xD0\xCE\xC4", u"\xDCD6\xDCD0\xDCCE\xDCC4"},
+        // Overlong, surrogate, beyond U+10FFFF, cut short.
+        Conversion{"Overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+        Conversion{"Surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+        Conversion{"BeyondU10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+        Conversion{"CutShort", "\xE4\xB8", u"\xDCE4\xDCB8"},
+        // An escaped byte right after a character beyond the BMP.
+        Conversion{"StrayByteAfterBeyondTheBmp", "\xF0\x9F\x98\x80\x80", u"\U0001F600\xDC80"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(LosslessUtf16Test, EveryByteStringSurvivesTheRoundTrip) {
     std::string bytes;

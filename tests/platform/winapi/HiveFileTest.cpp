@@ -112,6 +112,7 @@ TEST(HiveFileTest, AChangedHiveIsParsedAgain) {
 }
 
 struct Environment {
+    const char* Name;
     const char* Registry;
     const char* ConfigHome;
     const char* Home;
@@ -129,13 +130,18 @@ TEST_P(HiveFileDefaultPathTest, FollowsTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HiveFileDefaultPathTest,
-    testing::Values(Environment{"/tmp/t.reg", "/xdg", "/home/u", "/tmp/t.reg"},
-                    Environment{"", "/xdg", "/home/u", "/xdg/LsIDETools/HKCU.reg"},
-                    Environment{nullptr, "/xdg", "/home/u", "/xdg/LsIDETools/HKCU.reg"},
-                    Environment{nullptr, nullptr, "/home/u", "/home/u/.config/LsIDETools/HKCU.reg"},
-                    // The XDG rules ignore a relative or empty config home.
-                    Environment{nullptr, "relative", "/home/u",
-                                "/home/u/.config/LsIDETools/HKCU.reg"},
-                    Environment{nullptr, "", "/home/u", "/home/u/.config/LsIDETools/HKCU.reg"}));
+    testing::Values(
+        Environment{"RegistryVariableWins", "/tmp/t.reg", "/xdg", "/home/u", "/tmp/t.reg"},
+        Environment{"EmptyRegistryVariableIsUnset", "", "/xdg", "/home/u",
+                    "/xdg/LsIDETools/HKCU.reg"},
+        Environment{"ConfigHome", nullptr, "/xdg", "/home/u", "/xdg/LsIDETools/HKCU.reg"},
+        Environment{"HomeWithoutConfigHome", nullptr, nullptr, "/home/u",
+                    "/home/u/.config/LsIDETools/HKCU.reg"},
+        // The XDG rules ignore a relative or empty config home.
+        Environment{"RelativeConfigHomeIgnored", nullptr, "relative", "/home/u",
+                    "/home/u/.config/LsIDETools/HKCU.reg"},
+        Environment{"EmptyConfigHomeIgnored", nullptr, "", "/home/u",
+                    "/home/u/.config/LsIDETools/HKCU.reg"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 namespace {
 
 struct NameCase {
+    const char* Name;
     const char* A;
     const char* B;
     bool Same;
@@ -23,13 +24,18 @@ TEST_P(RegHiveNameTest, ValuesAndKeysAreFoundUnderEitherCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, RegHiveNameTest,
-    testing::Values(NameCase{"LsIDETools", "lsidetools", true}, NameCase{"a", "b", false},
-                    NameCase{"", "", true},
-                    NameCase{"\xCE\xA3\xCE\xB1", "\xCF\x83\xCE\x91", true},  // Greek Sigma, alpha
-                    NameCase{"\xEF\xBC\xA1", "\xEF\xBD\x81", true},          // full-width A, a
-                    NameCase{"\xD0\x96", "\xD0\xB6", true},                  // Cyrillic Zhe
+    testing::Values(NameCase{"AsciiLetterCase", "LsIDETools", "lsidetools", true},
+                    NameCase{"DifferentLetters", "a", "b", false},
+                    NameCase{"BothEmpty", "", "", true},
+                    NameCase{"GreekSigmaAlpha", "\xCE\xA3\xCE\xB1", "\xCF\x83\xCE\x91",
+                             true},  // Greek Sigma, alpha
+                    NameCase{"FullWidthA", "\xEF\xBC\xA1", "\xEF\xBD\x81",
+                             true},                                         // full-width A, a
+                    NameCase{"CyrillicZhe", "\xD0\x96", "\xD0\xB6", true},  // Cyrillic Zhe
                     // Bytes that are not UTF-8 are names of their own.
-                    NameCase{"\xFF", "\xFE", false}, NameCase{"a\xFF", "A\xFF", true}));
+                    NameCase{"DifferentNonUtf8Bytes", "\xFF", "\xFE", false},
+                    NameCase{"LetterCaseBeforeANonUtf8Byte", "a\xFF", "A\xFF", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // Deleting shifts the values after it; each must still be found, in order.
 TEST(RegHiveTest, DeletingAValueKeepsTheOthersFoundInOrder) {

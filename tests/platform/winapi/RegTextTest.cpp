@@ -223,6 +223,7 @@ TEST(RegTextTest, Utf16EndingInHalfACharacterIsMalformed) {
 }
 
 struct Malformed {
+    const char* Name;
     const char* Text;
     int Line;
     const char* Reason;
@@ -249,52 +250,70 @@ TEST_P(RegTextMalformedTest, ReportsSourceAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegTextMalformedTest,
     testing::Values(
-        Malformed{"", 1, "expected \"Windows Registry Editor Version 5.00\""},
-        Malformed{"REGEDIT4\n\n", 1, "expected \"Windows Registry Editor Version 5.00\""},
-        Malformed{"Windows Registry Editor Version 5.00\n\n\"a\"=\"b\"\n", 3,
+        Malformed{"Empty", "", 1, "expected \"Windows Registry Editor Version 5.00\""},
+        Malformed{"Regedit4Header", "REGEDIT4\n\n", 1,
+                  "expected \"Windows Registry Editor Version 5.00\""},
+        Malformed{"ValueBeforeFirstKey", "Windows Registry Editor Version 5.00\n\n\"a\"=\"b\"\n", 3,
                   "a value before the first key"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software]\n", 3,
+        Malformed{"KeyUnderLocalMachine",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software]\n", 3,
                   "the key is not under HKEY_CURRENT_USER"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USERS]\n", 3,
+        Malformed{"KeyUnderCurrentUsers",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USERS]\n", 3,
                   "the key is not under HKEY_CURRENT_USER"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[-HKEY_CURRENT_USER\\K]\n", 3,
-                  "the key is not under HKEY_CURRENT_USER"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K\n", 3,
+        Malformed{"DeletedKey", "Windows Registry Editor Version 5.00\n\n[-HKEY_CURRENT_USER\\K]\n",
+                  3, "the key is not under HKEY_CURRENT_USER"},
+        Malformed{"KeyLineWithoutBracket",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K\n", 3,
                   "a key line must end with ']'"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\a\\\\b]\n", 3,
+        Malformed{"EmptyKeyName",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\a\\\\b]\n", 3,
                   "empty key name"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\nnoise\n", 4,
+        Malformed{"Noise",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\nnoise\n", 4,
                   "neither a key nor a value"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a=\"b\"\n", 4,
+        Malformed{"NoEqualsAfterName",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a=\"b\"\n", 4,
                   "'=' expected after the value name"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"b\n", 4,
+        Malformed{"MissingClosingQuote",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"b\n", 4,
                   "missing closing quote"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"SingleBackslash",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=\"C:\\dir\"\n",
                   4, "a backslash in quotes must be doubled"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"LineBreakInValueName",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\\nb\"=\"c\"\n",
                   4, "a line break or NUL in a value name"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"TextAfterClosingQuote",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=\"b\"c\n",
                   4, "text after the closing quote"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=-\n", 4,
+        Malformed{"DashValue",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=-\n", 4,
                   "unknown value type"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"UnknownHexType",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=hexx:00\n",
                   4, "unknown value type"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"ShortDword",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=dword:2a\n",
                   4, "a dword needs 8 hex digits"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"HexNotBytes",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=hex:0,1\n",
                   4, "hex data must be bytes separated by commas"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"OddStringBytes",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=hex(1):41,00,42\n",
                   4, "string data must have an even number of bytes"},
-        Malformed{"Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
+        Malformed{"EndsInsideValue",
+                  "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"
                   "\"a\"=hex:00,\\\n",
-                  4, "the file ends inside a value"}));
+                  4, "the file ends inside a value"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RegTextTest, NamesTheTextFormCannotHold) {
     EXPECT_TRUE(RegText::IsValueName(""));

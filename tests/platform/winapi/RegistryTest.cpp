@@ -56,6 +56,7 @@ TEST(RegistryTest, KeysAndValuesSurviveInTheFileWithGbkNames) {
 }
 
 struct NamePair {
+    const char* Name;
     const char* Stored;
     const char* Asked;
     bool Same;
@@ -85,14 +86,16 @@ TEST_P(RegistryNameCaseTest, LooksUpWithoutRegardToCaseAndKeepsTheCreatedCase) {
                                        CodePage::AnsiToUtf8(GetParam().Stored) + "]"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegistryNameCaseTest,
-                         testing::Values(NamePair{"Experts", "EXPERTS", true},
-                                         NamePair{"Experts", "experts", true},
-                                         NamePair{"Experts", "Expert", false},
-                                         NamePair{"Αβ", "αΒ", true},      // Greek
-                                         NamePair{"Ａ工", "ａ工", true},  // full-width Latin
-                                         // Trail bytes 'A' and 'a': two different characters.
-                                         NamePair{"淎", "渁", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryNameCaseTest,
+    testing::Values(NamePair{"UpperCase", "Experts", "EXPERTS", true},
+                    NamePair{"LowerCase", "Experts", "experts", true},
+                    NamePair{"ShorterName", "Experts", "Expert", false},
+                    NamePair{"Greek", "Αβ", "αΒ", true},               // Greek
+                    NamePair{"FullWidthLatin", "Ａ工", "ａ工", true},  // full-width Latin
+                    // Trail bytes 'A' and 'a': two different characters.
+                    NamePair{"GbkTrailBytesOfDifferentCase", "淎", "渁", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RegistryTest, OpenKeyWithoutCreateOnAMissingKeyChangesNothing) {
     TempHive hive;
