@@ -16,20 +16,9 @@ TLsShortCut* TLsShortCutList::Add(std::unique_ptr<TLsShortCut> item) {
     return FItems.back().get();
 }
 
-void TLsShortCutList::Delete(TLsShortCut* item) {
-    std::erase_if(FItems, [item](const auto& entry) { return entry.get() == item; });
-}
-
 TLsShortCut* TLsShortCutList::Find(TShortCut key) const {
     const auto it = std::find_if(FItems.begin(), FItems.end(),
                                  [key](const auto& entry) { return entry->FShortCut == key; });
-    return it == FItems.end() ? nullptr : it->get();
-}
-
-TLsShortCut* TLsShortCutList::Find(TShortCut key, const std::string& path) const {
-    const auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& entry) {
-        return entry->FShortCut == key && entry->FPath == path;
-    });
     return it == FItems.end() ? nullptr : it->get();
 }
 

@@ -33,13 +33,9 @@ public:
     TLsShortCut* Items(int index) const { return FItems.at(index).get(); }
     // Takes ownership; appended last.
     TLsShortCut* Add(std::unique_ptr<TLsShortCut> item);
-    void Delete(TLsShortCut* item);
 
     TLsShortCut* Find(TShortCut key) const;
-    // The first entry with that key and that path.
-    TLsShortCut* Find(TShortCut key, const std::string& path) const;
 
-    bool Bound() const { return FBindingIndex != -1; }
     void RegisterBinding();
     void UnregisterBinding();
     // Frees the entries, the last first, then unregisters.
