@@ -100,8 +100,9 @@ void TToolsConfig::Apply(const TToolChange& requested) {
     } catch (const EAtomicFileError& error) {
         // In a folder that is not there the save below says so in its own
         // words; anything else would save unguarded against other writers.
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
         std::error_code missing;
-        if (std::filesystem::is_directory(std::filesystem::path(path).parent_path(), missing)) {
+        if (std::filesystem::is_directory(folder.empty() ? "." : folder, missing)) {
             throw EFCreateError(SysUtils::Format("Cannot lock the file \"%s\" to save it. %s",
                                                  FFileName.c_str(), error.Reason().c_str()));
         }

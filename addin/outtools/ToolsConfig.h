@@ -54,7 +54,8 @@ public:
     // change goes to its tool, found by its whole value, in the file as it
     // is: deleting a tool that is gone or changed saves nothing, modifying
     // one raises, and adding a command another program added meanwhile saves
-    // nothing. Raises when the save fails, and nothing changes.
+    // nothing. Raises when the save fails, or the lock other writers take
+    // cannot be taken in a folder that is there, and nothing changes.
     void Apply(const TToolChange& change);
 
     // Each listener hears each saved change once the list follows it; the
