@@ -4,7 +4,7 @@
 #include "host/SourceFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 
 #include <QFileInfo>

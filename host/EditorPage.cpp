@@ -1,7 +1,7 @@
 #include "host/EditorPage.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

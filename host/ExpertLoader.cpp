@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <dlfcn.h>

@@ -1,8 +1,7 @@
 #include "host/GbkCodec.h"
 
 #include "host/ByteEscape.h"
-
-#include <iconv.h>
+#include "platform/rtl/IconvConverter.h"
 
 #include <array>
 #include <cstdint>
@@ -33,48 +32,13 @@ bool IsDigit(unsigned byte) {
     return byte >= kDigitFirst && byte <= kDigitLast;
 }
 
-// One iconv direction between GB18030 and UTF-16LE, whole inputs only.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : FHandle(iconv_open(to, from)) {}
-    ~Converter() {
-        if (FHandle != reinterpret_cast<iconv_t>(-1)) {
-            iconv_close(FHandle);
-        }
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // All of `input` converted, or nullopt when any of it does not convert.
-    std::optional<std::string> Run(std::string_view input) {
-        if (FHandle == reinterpret_cast<iconv_t>(-1)) {
-            return std::nullopt;
-        }
-        std::string output(input.size() * 4 + 8, '\0');
-        iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
-        char* in = const_cast<char*>(input.data());
-        std::size_t inLeft = input.size();
-        char* out = output.data();
-        std::size_t outLeft = output.size();
-        if (iconv(FHandle, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-            iconv(FHandle, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) {
-            return std::nullopt;
-        }
-        output.resize(output.size() - outLeft);
-        return output;
-    }
-
-private:
-    iconv_t FHandle;
-};
-
-Converter& ToUtf16() {
-    thread_local Converter converter("UTF-16LE", "GB18030");
+IconvConverter& ToUtf16() {
+    thread_local IconvConverter converter("UTF-16LE", "GB18030");
     return converter;
 }
 
-Converter& FromUtf16() {
-    thread_local Converter converter("GB18030", "UTF-16LE");
+IconvConverter& FromUtf16() {
+    thread_local IconvConverter converter("GB18030", "UTF-16LE");
     return converter;
 }
 
@@ -98,7 +62,7 @@ std::string BytesOf(std::u16string_view units) {
 
 // The one character `code` stands for, when it writes back to `code`.
 std::optional<std::u16string> CharacterOf(std::string_view code) {
-    const std::optional<std::string> utf16 = ToUtf16().Run(code);
+    const std::optional<std::string> utf16 = ToUtf16().Exact(code);
     if (!utf16) {
         return std::nullopt;
     }
@@ -110,7 +74,7 @@ std::optional<std::u16string> CharacterOf(std::string_view code) {
     if ((!single && !pair) || (single && (units[0] < 0x80 || !ByteEscape::KeptInLine(units[0])))) {
         return std::nullopt;
     }
-    const std::optional<std::string> back = FromUtf16().Run(BytesOf(units));
+    const std::optional<std::string> back = FromUtf16().Exact(BytesOf(units));
     if (!back || *back != code) {
         return std::nullopt;
     }
@@ -212,7 +176,7 @@ void Encode(std::u16string_view text, std::string& out) {
         }
         const std::u16string_view character = text.substr(i, pair ? 2 : 1);
         i += pair ? 1 : 0;
-        const std::optional<std::string> code = FromUtf16().Run(BytesOf(character));
+        const std::optional<std::string> code = FromUtf16().Exact(BytesOf(character));
         if (code && code->size() == 4 && CharacterOf(*code) == std::u16string(character)) {
             out += *code;
         } else {

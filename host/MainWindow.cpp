@@ -9,7 +9,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
 #include "platform/vcl/KeyMap.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "host/RepositoryDialog.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/ShellIcons.h"
 
 #include <QDialogButtonBox>

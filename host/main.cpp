@@ -3,7 +3,7 @@
 #include "host/HostIcon.h"
 #include "host/IdeHost.h"
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

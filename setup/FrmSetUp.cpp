@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 #include "setup/CloseMark.h"
 #include "setup/GradientStrip.h"

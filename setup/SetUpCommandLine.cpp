@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/vcl/Forms.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/Registry.h"

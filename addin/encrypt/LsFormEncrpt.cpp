@@ -5,7 +5,7 @@
 #include "platform/vcl/AnsiEdit.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 
 #include <QClipboard>

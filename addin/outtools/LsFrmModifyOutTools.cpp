@@ -8,7 +8,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ShortCut.h"
 #include "platform/vcl/StatusBar.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/ShellApi.h"
 #include "platform/winapi/ShellIcons.h"

@@ -8,7 +8,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,6 +6,7 @@
 #include "addin/translate/UrlText.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <vector>

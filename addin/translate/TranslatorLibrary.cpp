@@ -2,6 +2,7 @@
 
 #include "addin/translate/ModuleFolder.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <dlfcn.h>

@@ -1,6 +1,6 @@
 #include "addin/wizard/RadioGroup.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>

@@ -8,6 +8,7 @@
 
 #include "bench/support/RatioReporter.h"
 #include "host/EditorPage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <benchmark/benchmark.h>

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 namespace ResponseText {

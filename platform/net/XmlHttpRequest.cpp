@@ -3,6 +3,7 @@
 #include "platform/net/CurlLibrary.h"
 #include "platform/net/ResponseText.h"
 #include "platform/rtl/AnsiText.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
 #include "platform/vcl/AnsiEdit.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

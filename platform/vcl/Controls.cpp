@@ -1,6 +1,6 @@
 #include "platform/vcl/Controls.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QApplication>
 #include <QGuiApplication>

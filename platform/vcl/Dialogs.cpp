@@ -2,6 +2,7 @@
 
 #include "platform/vcl/FileFilter.h"
 #include "platform/vcl/Forms.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/MessageBox.h"
 

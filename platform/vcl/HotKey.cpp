@@ -1,7 +1,7 @@
 #include "platform/vcl/HotKey.h"
 
 #include "platform/vcl/KeyMap.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

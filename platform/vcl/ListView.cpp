@@ -3,7 +3,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImageList.h"
 #include "platform/vcl/Menus.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QAbstractTableModel>
 #include <QContextMenuEvent>

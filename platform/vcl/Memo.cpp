@@ -1,6 +1,6 @@
 #include "platform/vcl/Memo.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // Tab moves on to the next control, as in a Windows edit box.

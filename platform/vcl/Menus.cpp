@@ -1,7 +1,7 @@
 #include "platform/vcl/Menus.h"
 
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QAction>
 #include <QMenu>
@@ -41,10 +41,10 @@ private:
 
 TMenuItem::TMenuItem() : FAction(new QAction(this)) {
     connect(FAction, &QAction::triggered, this, Guard([this] {
-        // Qt toggles a checkable action itself; here only the handler does.
-        FAction->setChecked(FChecked);
-        Click();
-    }));
+                // Qt toggles a checkable action itself; here only the handler does.
+                FAction->setChecked(FChecked);
+                Click();
+            }));
 }
 
 TMenuItem::~TMenuItem() {

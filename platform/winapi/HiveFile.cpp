@@ -17,6 +17,7 @@
 #include "platform/rtl/FileStamp.h"
 #include "platform/rtl/ReadOnlyFile.h"
 #include "platform/rtl/WriterLock.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/RegText.h"
 #include "platform/winapi/XdgDirs.h"

@@ -1,5 +1,6 @@
 #include "platform/winapi/InstallLayout.h"
 
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/ModulePath.h"
 #include "platform/winapi/XdgDirs.h"

@@ -1,6 +1,6 @@
 #include "platform/winapi/MessageBox.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/FittedMessageBox.h"
 
 #include <QMessageBox>

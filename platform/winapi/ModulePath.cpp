@@ -1,6 +1,7 @@
 #include "platform/winapi/ModulePath.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <filesystem>

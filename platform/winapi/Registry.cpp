@@ -1,6 +1,7 @@
 #include "platform/winapi/Registry.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/HiveFile.h"
 #include "platform/winapi/RegText.h"

@@ -1,6 +1,6 @@
 #include "platform/winapi/Resources.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "platform/xml/XmlReader.h"
 
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/FileBytes.h"
 #include "platform/xml/NativeXml.h"

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlText.h"
 
 #include "platform/rtl/Utf8.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzReader.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/xml/NativeXml.h"
 

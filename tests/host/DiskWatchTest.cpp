@@ -3,7 +3,7 @@
 // wrote is dropped without a question.
 
 #include "host/DiskWatch.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "tests/host/HostWindowFixture.h"
 
 #include <sys/stat.h>

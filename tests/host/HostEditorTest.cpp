@@ -3,7 +3,7 @@
 #include "host/EditorPage.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/xml/FileBytes.h"
 #include "tests/host/HostFixture.h"
 

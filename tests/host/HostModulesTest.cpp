@@ -2,7 +2,7 @@
 
 #include "host/EditorPage.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "tests/host/HostFixture.h"
 
 #include <QTabWidget>

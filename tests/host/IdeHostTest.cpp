@@ -1,5 +1,5 @@
 #include "host/IdeHost.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/Registry.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ProbeServer.h"

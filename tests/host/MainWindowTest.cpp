@@ -3,7 +3,7 @@
 #include "host/EditorPage.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/HotKey.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/xml/FileBytes.h"
 #include "support/TemporaryFolder.h"
 #include "tests/host/HostWindowFixture.h"

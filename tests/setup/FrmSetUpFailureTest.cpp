@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "setup/SetUpScene.h"
 #include "support/FileSizeLimit.h"
 #include "support/MessageBoxRecorder.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "setup/GradientStrip.h"
 #include "setup/SetUpScene.h"
 #include "support/MessageBoxRecorder.h"

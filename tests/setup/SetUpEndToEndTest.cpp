@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/ModulePath.h"
 #include "setup/FrmSetUp.h"

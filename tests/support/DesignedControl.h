@@ -2,7 +2,7 @@
 // Checks a control against the form's design: its place, its size where the
 // design fixes one (0: sized by its text) and its ANSI text.
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <gtest/gtest.h>
 #include <QRect>

@@ -8,7 +8,7 @@
 #include "addin/outtools/ToolsConfig.h"
 #include "host/HostServices.h"
 #include "host/MainWindow.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/xml/NativeXml.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/TempHive.h"

@@ -2,6 +2,7 @@
 #include "addin/translate/TranslatorLibrary.h"
 #include "platform/ota/ToolsAPI.h"
 #include "platform/vcl/Menus.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/Registry.h"
 #include "platform/xml/NativeXml.h"
 #include "support/LoopbackPort.h"

@@ -11,7 +11,7 @@
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/encrypt/LsStrEncrypt.h"
 #include "addin/encrypt/PascalCodeLine.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/HotKey.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/DesignedControl.h"
 #include "support/MessageBoxRecorder.h"
 

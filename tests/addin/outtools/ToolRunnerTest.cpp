@@ -5,6 +5,7 @@
 #include "addin/outtools/ToolEditor.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Forms.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/Windows.h"
 #include "support/RaisedMessage.h"

@@ -5,7 +5,7 @@
 
 #include "addin/translate/TranslatorLibrary.h"
 #include "platform/vcl/StatusBar.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/EventWait.h"
 
 #include <dlfcn.h>

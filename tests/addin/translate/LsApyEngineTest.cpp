@@ -10,6 +10,7 @@
 #include "LoadedTranslator.h"
 #include "ProcessTable.h"
 #include "platform/vcl/Memo.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/ApertiumServer.h"
 #include "support/ScopedEnv.h"
 #include "support/TempHive.h"

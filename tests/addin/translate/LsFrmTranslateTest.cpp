@@ -6,7 +6,7 @@
 #include "addin/translate/LsGoogleTranslate.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/EventWait.h"
 #include "support/LoopbackPort.h"
 #include "support/MessageBoxRecorder.h"

@@ -2,6 +2,7 @@
 
 #include "ProcessTable.h"
 #include "addin/translate/UrlText.h"
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "support/ApertiumServer.h"
 #include "support/LoopbackPort.h"

@@ -4,7 +4,7 @@
 #include "addin/wizard/FormWizard.h"
 #include "addin/wizard/RadioGroup.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/DesignedControl.h"
 #include "support/MessageBoxRecorder.h"
 

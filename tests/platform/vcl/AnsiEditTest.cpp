@@ -3,7 +3,7 @@
 // input method (Qt's test keys have none, so those go straight to the field).
 
 #include "platform/vcl/AnsiEdit.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

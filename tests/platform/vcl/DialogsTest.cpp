@@ -4,7 +4,7 @@
 #include "platform/vcl/Dialogs.h"
 
 #include "platform/vcl/Forms.h"
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

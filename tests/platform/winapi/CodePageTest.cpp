@@ -1,3 +1,4 @@
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/winapi/MessageBox.h"
 
-#include "platform/winapi/CodePage.h"
+#include "platform/winapi/AnsiQString.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "platform/winapi/ShellApi.h"
 
+#include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
 #include "support/TemporaryFolder.h"
 
