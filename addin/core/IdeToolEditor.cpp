@@ -1,6 +1,6 @@
 #include "addin/core/IdeToolEditor.h"
 
-#include "addin/core/IdeServices.h"
+#include "addin/ide/IdeServices.h"
 #include "platform/ota/Editors.h"
 #include "platform/ota/Modules.h"
 

@@ -2,7 +2,7 @@
 // The keyboard binding that makes tool hotkeys work anywhere in the IDE: the
 // host asks it to bind its keys, and its key procedure starts the tool.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "platform/ota/ToolsAPI.h"
 
 class TLsShortCutList;

@@ -1,7 +1,7 @@
 #include "addin/core/LsShortCutList.h"
 
-#include "addin/core/IdeServices.h"
 #include "addin/core/LsKeyBinding.h"
+#include "addin/ide/IdeServices.h"
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "addin/core/LsToolsMenu.h"
 
-#include "addin/core/BuildProfile.h"
-#include "addin/core/IdeServices.h"
 #include "addin/core/IdeToolEditor.h"
 #include "addin/encrypt/LsFormEncrpt.h"
+#include "addin/ide/BuildProfile.h"
+#include "addin/ide/IdeServices.h"
 #include "addin/outtools/LsFrmOutTools.h"
 #include "addin/outtools/LsFrmToolParameters.h"
 #include "addin/outtools/ToolKeys.h"

@@ -1,6 +1,6 @@
 #include "addin/wizard/SdkSource.h"
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/winapi/Resources.h"
 

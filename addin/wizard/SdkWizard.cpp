@@ -1,6 +1,6 @@
 #include "addin/wizard/SdkWizard.h"
 
-#include "addin/core/IdeServices.h"
+#include "addin/ide/IdeServices.h"
 #include "addin/wizard/FormWizard.h"
 #include "addin/wizard/SdkSource.h"
 #include "platform/vcl/Forms.h"

@@ -4,7 +4,7 @@
 // "Hello World", its main window; the project creator then hands the IDE
 // the program's source, generated from the dialog's answers.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/wizard/SdkSource.h"
 #include "platform/ota/Modules.h"
 #include "platform/ota/Repository.h"

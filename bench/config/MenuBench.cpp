@@ -4,8 +4,8 @@
 // unload that tears the menu down again, for 100,000 and 200,000 tools
 // alternately in one loop: linear costs keep their time ratio near 2.
 
-#include "addin/core/BuildProfile.h"
 #include "addin/core/LsToolsMenu.h"
+#include "addin/ide/BuildProfile.h"
 #include "bench/config/ConfigFiles.h"
 #include "bench/support/RatioReporter.h"
 #include "host/HostServices.h"

@@ -2,8 +2,8 @@
 // every tool's icon) for 1,000 and 10,000 tools, and one add, one modify and
 // one delete with 10,000 tools beside saving the file alone, in one run.
 
-#include "addin/core/BuildProfile.h"
 #include "addin/core/LsToolsMenu.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
 #include "addin/outtools/LsFrmOutTools.h"
 #include "addin/outtools/ToolsConfig.h"

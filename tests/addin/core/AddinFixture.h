@@ -3,8 +3,8 @@
 // window of the version the add-in was built for, a temporary registry, and
 // a tools file in a folder of the test's own.
 
-#include "addin/core/BuildProfile.h"
 #include "addin/core/LsToolsMenu.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/outtools/ToolsConfig.h"
 #include "host/HostServices.h"
 #include "host/MainWindow.h"

@@ -3,7 +3,7 @@
 // the cursor into a word, edits without saving and presses the tool's
 // hotkey; the program that starts records its folder and arguments.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "host/IdeHost.h"
 #include "platform/winapi/CodePage.h"
 #include "platform/winapi/ModulePath.h"

@@ -4,13 +4,13 @@
 #include "CodeLineReader.h"
 #include "pascal/FreePascal.h"
 
-#include "addin/core/BuildProfile.h"
 #include "addin/encrypt/AES.h"
 #include "addin/encrypt/DES.h"
 #include "addin/encrypt/EncdDecd.h"
 #include "addin/encrypt/LsFormEncrpt.h"
 #include "addin/encrypt/LsStrEncrypt.h"
 #include "addin/encrypt/PascalCodeLine.h"
+#include "addin/ide/BuildProfile.h"
 #include "platform/winapi/AnsiQString.h"
 #include "support/MessageBoxRecorder.h"
 

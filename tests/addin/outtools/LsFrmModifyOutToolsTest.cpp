@@ -2,7 +2,7 @@
 // and key presses on the shown dialog. The file-open dialog answers through
 // its hook and message boxes are recorded, so nothing waits on a window.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/outtools/LsFrmModifyOutTools.h"
 #include "addin/outtools/ToolLaunch.h"
 #include "platform/rtl/SysUtils.h"

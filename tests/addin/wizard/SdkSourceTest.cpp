@@ -3,7 +3,7 @@
 
 #include "FreePascal.h"
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/wizard/SdkSource.h"
 #include "platform/winapi/Resources.h"
 

@@ -5,7 +5,7 @@
 
 #include "FreePascal.h"
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/wizard/SdkSource.h"
 #include "host/IdeHost.h"
 #include "host/Repository.h"

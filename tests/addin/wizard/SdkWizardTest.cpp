@@ -2,7 +2,7 @@
 // them, against module services of the test's own. The wizard dialog is
 // answered through the modal hook with clicks; message boxes are recorded.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "addin/wizard/FormWizard.h"
 #include "addin/wizard/RadioGroup.h"
 #include "addin/wizard/SdkSource.h"

@@ -3,7 +3,7 @@
 // time they are needed, with the identifiers of the IDE the add-in was built
 // for. A host that does not answer raises an error.
 
-#include "addin/core/BuildProfile.h"
+#include "addin/ide/BuildProfile.h"
 #include "platform/ota/ToolsAPI.h"
 #include "platform/rtl/SysUtils.h"
 
