@@ -8,6 +8,6 @@ QString FromAnsi(std::string_view ansi) {
 }
 
 std::string ToAnsi(const QString& text) {
-    return CodePage::Utf16ToAnsi(
-        std::u16string_view(text.utf16(), static_cast<std::size_t>(text.size())));
+    return CodePage::Utf16ToAnsi(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/AnsiQString.h"
+#include "platform/winapi/CodePage.h"
 #include "platform/xml/XmlText.h"
 #include "support/FileSizeLimit.h"
 #include "support/ToolProbe.h"
