@@ -1,5 +1,6 @@
 #include "platform/xml/NativeXml.h"
 
+#include "support/CaseName.h"
 #include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 
@@ -27,6 +28,15 @@ struct BoolCase {
     bool WithDefaultTrue;
 };
 
+// No value: the attribute is missing.
+std::string ValueText(const BoolCase& c) {
+    return c.Value != nullptr ? c.Value : "Missing";
+}
+
+void PrintTo(const BoolCase& c, std::ostream* os) {
+    *os << testing::PrintToString(ValueText(c));
+}
+
 class ReadBoolTest : public testing::TestWithParam<BoolCase> {};
 
 TEST_P(ReadBoolTest, FirstCharacterDecidesElseTheDefault) {
@@ -43,8 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ReadBoolTest,
                                          BoolCase{"f", false, false}, BoolCase{"No", false, false},
                                          BoolCase{"n", false, false}, BoolCase{"1", false, true},
                                          BoolCase{"0", false, true}, BoolCase{" True", false, true},
-                                         BoolCase{"", false, true},
-                                         BoolCase{nullptr, false, true}));
+                                         BoolCase{"", false, true}, BoolCase{nullptr, false, true}),
+                         [](const auto& info) {
+                             return CaseName(info.index, ValueText(info.param));
+                         });
 
 TEST(NativeXmlTest, EmptyAndMissingAttributesGiveTheDefault) {
     TNativeXml xml("OutToolsCfg");

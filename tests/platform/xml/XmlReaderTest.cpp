@@ -2,6 +2,7 @@
 
 #include "platform/xml/XmlText.h"
 
+#include "support/CaseName.h"
 #include "support/RaisedMessage.h"
 #include "support/TemporaryFolder.h"
 
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Values, NamedEntityTest,
                          testing::Values("&amp;&lt;&gt;&apos;&quot;", "&amp;lt;&amp;amp;", "a & b",
                                          "&", "x&", "&amp", "&quo", "&a", "&nbsp;", "&AMP;", "&;",
                                          "&&amp;", "&am&amp;", "&ampx;", "&apos&apos;", "&lt&gt;",
-                                         "&q&quot;", "&g;&gt", "中&amp;文"));
+                                         "&q&quot;", "&g;&gt", "中&amp;文"),
+                         [](const auto& info) { return CaseName(info.index, info.param); });
 
 TEST(XmlReaderTest, Utf8NamesAreConvertedToo) {
     TNativeXml xml("x");
@@ -143,12 +145,17 @@ TEST_P(NoRootTest, RaisesNoRootElementFound) {
 INSTANTIATE_TEST_SUITE_P(Texts, NoRootTest,
                          testing::Values("", " \r\n\t", Bom,
                                          "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n",
-                                         "<!-- only a comment -->"));
+                                         "<!-- only a comment -->"),
+                         [](const auto& info) { return CaseName(info.index, info.param); });
 
 struct MalformedCase {
     std::string Text;
     std::string Place;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Text);
+}
 
 class MalformedTest : public testing::TestWithParam<MalformedCase> {};
 
@@ -167,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"<a>\n\n  <b x=\"1></b></a>", "line 3"},
                     MalformedCase{"<a x=1/>", "line 1"},
                     // The byte-order mark counts in the offset: it is in the file.
-                    MalformedCase{Bom + "<a><b></a>", "column 12 (offset 11)"}));
+                    MalformedCase{Bom + "<a><b></a>", "column 12 (offset 11)"}),
+    [](const auto& info) { return CaseName(info.index, info.param.Text); });
 
 TEST(XmlReaderTest, AFailedReadKeepsTheDocument) {
     TNativeXml xml("OutToolsCfg");

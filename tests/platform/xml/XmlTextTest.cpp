@@ -1,4 +1,5 @@
 #include "platform/xml/XmlText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,14 @@ struct TextCase {
     std::string Input;
     std::string Expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.Input) << " gives " << testing::PrintToString(c.Expected);
+}
+
+std::string InputName(const testing::TestParamInfo<TextCase>& info) {
+    return CaseName(info.index, info.param.Input);
+}
 
 class EscapeTest : public testing::TestWithParam<TextCase> {};
 
@@ -24,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Values, EscapeTest,
                                          TextCase{"&amp;", "&amp;amp;"},
                                          TextCase{"&lt;", "&amp;lt;"},
                                          TextCase{"C:\\工具\\记事本.exe", "C:\\工具\\记事本.exe"},
-                                         TextCase{"tab\there\r\nend", "tab\there\r\nend"}));
+                                         TextCase{"tab\there\r\nend", "tab\there\r\nend"}),
+                         InputName);
 
 class DecodeTest : public testing::TestWithParam<TextCase> {};
 
@@ -37,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Named, DecodeTest,
                                          TextCase{"a&amp;b&quot;c", "a&b\"c"},
                                          // Decoded text is never decoded again.
                                          TextCase{"&amp;lt;", "&lt;"},
-                                         TextCase{"&amp;amp;", "&amp;"}));
+                                         TextCase{"&amp;amp;", "&amp;"}),
+                         InputName);
 
 INSTANTIATE_TEST_SUITE_P(Numeric, DecodeTest,
                          testing::Values(TextCase{"&#65;&#x41;&#x4a;&#x4A;", "AAJJ"},
@@ -47,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Numeric, DecodeTest,
                                          TextCase{"&#20013;&#x6587;", "中文"},
                                          TextCase{"路径&#x5DE5;&#20855;.exe", "路径工具.exe"},
                                          // Above 254 GBK decides: a character it lacks is "?".
-                                         TextCase{"&#255;", "?"}, TextCase{"&#x1F600;", "?"}));
+                                         TextCase{"&#255;", "?"}, TextCase{"&#x1F600;", "?"}),
+                         InputName);
 
 INSTANTIATE_TEST_SUITE_P(KeptAsWritten, DecodeTest,
                          testing::Values(TextCase{"a & b", "a & b"}, TextCase{"&", "&"},
@@ -59,13 +71,19 @@ INSTANTIATE_TEST_SUITE_P(KeptAsWritten, DecodeTest,
                                          TextCase{"&#1114112;&#99999999999999999999;",
                                                   "&#1114112;&#99999999999999999999;"},
                                          TextCase{"&& &amp;", "&& &"},
-                                         TextCase{"&;x&amp;", "&;x&"}));
+                                         TextCase{"&;x&amp;", "&;x&"}),
+                         InputName);
 
 struct NameCase {
     std::string A;
     std::string B;
     bool Same;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.A) << (c.Same ? " is " : " is not ")
+        << testing::PrintToString(c.B);
+}
 
 class SameNameTest : public testing::TestWithParam<NameCase> {};
 
@@ -81,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"ShortCut", "ShortCat", false}, NameCase{"", "", true},
                     NameCase{"名称", "名称", true},
                     // 0xC3 0x41 and 0xC3 0x61 are two GBK characters, not one in two cases.
-                    NameCase{"\xC3\x41", "\xC3\x61", false}, NameCase{"[", "{", false}));
+                    NameCase{"\xC3\x41", "\xC3\x61", false}, NameCase{"[", "{", false}),
+    [](const auto& info) { return CaseName(info.index, info.param.A + "_" + info.param.B); });
 
 }  // namespace
