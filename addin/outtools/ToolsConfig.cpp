@@ -7,6 +7,7 @@
 #include "platform/xml/NativeXml.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -99,10 +100,15 @@ void TToolsConfig::Apply(const TToolChange& requested) {
         lock.emplace(path);
     } catch (const EAtomicFileError& error) {
         // In a folder that is not there the save below says so in its own
-        // words; anything else would save unguarded against other writers.
+        // words. In one the user may not write, no lock file can be made by
+        // anyone but its owner, and the file, where the user may write it, is
+        // written in place; anything else would save unguarded.
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        const bool unwritableFolder = error.FailedStep() == AtomicFile::Step::Create &&
+                                      (error.Error() == EACCES || error.Error() == EROFS);
         std::error_code missing;
-        if (std::filesystem::is_directory(folder.empty() ? "." : folder, missing)) {
+        if (!unwritableFolder &&
+            std::filesystem::is_directory(folder.empty() ? "." : folder, missing)) {
             throw EFCreateError(SysUtils::Format("Cannot lock the file \"%s\" to save it. %s",
                                                  FFileName.c_str(), error.Reason().c_str()));
         }
