@@ -1,8 +1,13 @@
 #include "host/HostEditor.h"
 
+#include "host/EditPositions.h"
 #include "host/EditorPage.h"
+#include "host/HostEditWriter.h"
 #include "host/MainWindow.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/winapi/AnsiQString.h"
+
+#include <QTextCursor>
 
 THostEditBuffer::THostEditBuffer(IdeVersion version, TMainWindow* window, TEditorPage* page)
     : THostObject<IOTAEditBuffer>(version), FWindow(window), FPage(page) {}
@@ -26,6 +31,22 @@ std::string THostEditBuffer::GetLineText(int line) {
     return FPage ? FPage->LineText(line) : std::string();
 }
 
+IPtr<IOTAEditWriter> THostEditBuffer::CreateUndoableWriter() {
+    if (!FPage) {
+        throw Exception("The editor of this buffer is closed; there is nothing to write to.");
+    }
+    return IPtr<IOTAEditWriter>(new THostEditWriter(Version(), FPage));
+}
+
+std::string THostEditBuffer::GetText() {
+    if (!FPage) {
+        return {};
+    }
+    QString text = FPage->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToAnsi(text);
+}
+
 THostEditView::THostEditView(IdeVersion version, TMainWindow* window, TEditorPage* page)
     : THostObject<IOTAEditView>(version), FWindow(window), FPage(page) {}
 
@@ -42,6 +63,30 @@ TOTAEditPos THostEditView::GetCursorPos() {
 
 std::string THostEditView::GetSelectedText() {
     return FPage ? FPage->SelectedText() : std::string();
+}
+
+void THostEditView::SetCursorPos(const TOTAEditPos& pos) {
+    if (!FPage) {
+        return;
+    }
+    QTextCursor cursor(FPage->document());
+    cursor.setPosition(EditPositions::DocumentPosition(*FPage->document(), pos));
+    FPage->setTextCursor(cursor);
+    FPage->centerCursor();
+}
+
+TOTAEditPos THostEditView::GetBlockStart() {
+    return FPage ? EditPositions::PlaceOf(*FPage->document(), FPage->textCursor().selectionStart())
+                 : TOTAEditPos{};
+}
+
+TOTAEditPos THostEditView::GetBlockAfter() {
+    return FPage ? EditPositions::PlaceOf(*FPage->document(), FPage->textCursor().selectionEnd())
+                 : TOTAEditPos{};
+}
+
+int THostEditView::CharPosToPos(const TOTAEditPos& pos) {
+    return FPage ? EditPositions::LinearPosition(*FPage->document(), pos) : 0;
 }
 
 namespace HostEditor {

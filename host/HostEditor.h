@@ -20,6 +20,9 @@ public:
     bool GetModified() override;
     bool Save() override;
     std::string GetLineText(int line) override;
+    // Raises once the tab is gone.
+    IPtr<IOTAEditWriter> CreateUndoableWriter() override;
+    std::string GetText() override;
 
 private:
     QPointer<TMainWindow> FWindow;
@@ -33,6 +36,10 @@ public:
     IPtr<IOTAEditBuffer> GetBuffer() override;
     TOTAEditPos GetCursorPos() override;
     std::string GetSelectedText() override;
+    void SetCursorPos(const TOTAEditPos& pos) override;
+    TOTAEditPos GetBlockStart() override;
+    TOTAEditPos GetBlockAfter() override;
+    int CharPosToPos(const TOTAEditPos& pos) override;
 
 private:
     QPointer<TMainWindow> FWindow;

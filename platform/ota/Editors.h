@@ -2,7 +2,8 @@
 // The code editor as the add-in asks it: the buffer and the view on top, a
 // buffer's file and state, a view's cursor and selection. Operations are in
 // their slot order (0 to 2 are IInterface's). Texts and file names are ANSI;
-// a column counts the bytes of its line, so a GBK character takes two.
+// a column counts the bytes of its line, so a GBK character takes two. A
+// position counts the bytes before a place, each line break as CR LF.
 
 #include "platform/ota/ToolsAPI.h"
 
@@ -14,6 +15,21 @@ struct TOTAEditPos {
     int Line = 0;
 
     bool operator==(const TOTAEditPos&) const = default;
+};
+
+// Rewrites a buffer from its start to its end: text up to a position is
+// copied or deleted, text is inserted at the writer's place. Positions only
+// go forward, and name places in the text as it was when the writer was
+// made. The buffer changes when the writer is released, as one undo step;
+// what was neither copied nor deleted by then stays.
+struct IOTAEditWriter : IInterface {
+    static constexpr InterfaceId IID{"IOTAEditWriter", "{555CA383-C9E5-4F86-A810-B28273851898}"};
+    using Base = IInterface;
+
+    virtual void CopyTo(int pos) = 0;                  // slot 3
+    virtual void DeleteTo(int pos) = 0;                // slot 4
+    virtual void Insert(const std::string& text) = 0;  // slot 5: CR LF or LF end lines
+    virtual int GetCurrentPos() = 0;                   // slot 6
 };
 
 struct IOTAEditBuffer : IInterface {
@@ -29,6 +45,11 @@ struct IOTAEditBuffer : IInterface {
     // slot 6: the text of a line, 1-based, without its line break; empty
     // past the last line.
     virtual std::string GetLineText(int line) = 0;
+    // slot 7: a writer whose changes become one undo step when it is
+    // released; see IOTAEditWriter.
+    virtual IPtr<IOTAEditWriter> CreateUndoableWriter() = 0;
+    // slot 8: the whole text; lines end in CR LF.
+    virtual std::string GetText() = 0;
 };
 
 struct IOTAEditView : IInterface {
@@ -39,6 +60,15 @@ struct IOTAEditView : IInterface {
     virtual TOTAEditPos GetCursorPos() = 0;        // slot 4
     // slot 5: empty without a selection; lines end in CR LF.
     virtual std::string GetSelectedText() = 0;
+    // slot 6: moves the cursor there and brings it into sight; a line past
+    // the end is the last line, a column past its end the line's end.
+    virtual void SetCursorPos(const TOTAEditPos& pos) = 0;
+    // slots 7 and 8: where the selection starts and where it ends (the
+    // place after its last character); both the cursor without one.
+    virtual TOTAEditPos GetBlockStart() = 0;
+    virtual TOTAEditPos GetBlockAfter() = 0;
+    // slot 9: the position of a place, for the buffer's writer.
+    virtual int CharPosToPos(const TOTAEditPos& pos) = 0;
 };
 
 struct IOTAEditorServices : IInterface {
