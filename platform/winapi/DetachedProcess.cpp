@@ -19,10 +19,12 @@ namespace {
     _exit(127);
 }
 
+}  // namespace
+
 // The program starts clean: default signal handling, nothing blocked, and
 // none of the starter's files but the standard ones.
-[[noreturn]] void RunProgram(const char* program, char* const* argv, const char* directory,
-                             int reportFd) {
+[[noreturn]] void ExecChild(const char* program, char* const* argv, const char* directory,
+                            int reportFd) {
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
     for (int signal = 1; signal < NSIG; ++signal) {
@@ -42,12 +44,15 @@ namespace {
     Fail(reportFd, Failure::Step::Start);
 }
 
+namespace {
+
 void Reap(pid_t pid) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
 
-// Empty when the program started: the report pipe closes on exec unwritten.
+}  // namespace
+
 std::optional<Failure> ReadReport(int reportFd) {
     Failure failure{};
     ssize_t got;
@@ -58,8 +63,6 @@ std::optional<Failure> ReadReport(int reportFd) {
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<Failure> Start(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& directory) {
@@ -90,7 +93,7 @@ std::optional<Failure> Start(const std::string& program, const std::vector<std::
             Fail(report[1], Failure::Step::Start);
         }
         if (child == 0) {
-            RunProgram(program.c_str(), argv.data(), directory.c_str(), report[1]);
+            ExecChild(program.c_str(), argv.data(), directory.c_str(), report[1]);
         }
         _exit(0);
     }
