@@ -11,6 +11,7 @@ namespace {
 struct Tables {
     std::unordered_map<int, int> mainKeys;
     std::unordered_map<int, int> keypadKeys;
+    std::unordered_map<unsigned, int> nativeKeys;
     // The row each code is written back from; nullptr for a code Qt has no key for.
     std::array<const TVirtualKey*, 256> written{};
 };
@@ -24,11 +25,21 @@ const Tables& KeyTables() {
             for (const Qt::Key other : key.AlsoReadFrom) {
                 read.emplace(other, key.Code);
             }
+            if (key.NativeKey != 0) {
+                made.nativeKeys.emplace(key.NativeKey, key.Code);
+            }
             made.written[key.Code] = &key;
         }
         return made;
     }();
     return tables;
+}
+
+// The code of a key Qt reports without one, by the platform's own name for it.
+int VirtualKeyFromNativeKey(unsigned nativeKey) {
+    const auto& nativeKeys = KeyTables().nativeKeys;
+    const auto found = nativeKeys.find(nativeKey);
+    return found == nativeKeys.end() ? 0 : found->second;
 }
 
 }  // namespace
@@ -53,7 +64,10 @@ TShortCut ShortCutFromKeyEvent(const QKeyEvent& event) {
     if (modifiers & Qt::MetaModifier) {
         return 0;
     }
-    const int virtualKey = VirtualKeyFromQtKey(event.key(), modifiers.testFlag(Qt::KeypadModifier));
+    int virtualKey = VirtualKeyFromQtKey(event.key(), modifiers.testFlag(Qt::KeypadModifier));
+    if (virtualKey == 0) {
+        virtualKey = VirtualKeyFromNativeKey(event.nativeVirtualKey());
+    }
     if (virtualKey == 0) {
         return 0;
     }

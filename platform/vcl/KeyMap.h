@@ -18,7 +18,8 @@ int VirtualKeyFromQtKey(int qtKey, bool keypad);
 
 // The shortcut a key press stands for; 0 for a lone modifier, for a key
 // without a virtual-key code and for a press with the Meta key, which a
-// shortcut cannot carry.
+// shortcut cannot carry. A key Qt does not know is read by its native key
+// (X11's Break is Ctrl+Break).
 TShortCut ShortCutFromKeyEvent(const QKeyEvent& event);
 
 // The key sequence of a shortcut; empty for 0 and for a key Qt lacks.

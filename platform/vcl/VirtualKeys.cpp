@@ -6,9 +6,12 @@
 namespace {
 
 constexpr bool kKeypad = true;
+constexpr unsigned kKeysymBreak = 0xFF6B;
 
 std::vector<TVirtualKey> MakeRows() {
     std::vector<TVirtualKey> rows{
+        // Ctrl+Pause: Windows sends this code instead of Pause's.
+        {0x03, "Break", Qt::Key_Cancel, false, {}, kKeysymBreak},
         {0x08, "BkSp", Qt::Key_Backspace},
         {0x09, "Tab", Qt::Key_Tab, false, {Qt::Key_Backtab}},
         {0x0D, "Enter", Qt::Key_Return, false, {Qt::Key_Enter}},

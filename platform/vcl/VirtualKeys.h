@@ -1,7 +1,8 @@
 #pragma once
 // The Windows virtual-key codes the class library knows, one row a code: its
 // name in shortcut texts, the Qt key it is written as, whether it sits on the
-// numeric keypad, and the further Qt keys that read as it.
+// numeric keypad, the further Qt keys that read as it, and the X11 keysym
+// that reads as it where Qt has no key for that keysym.
 
 #include <Qt>
 #include <string>
@@ -18,6 +19,9 @@ struct TVirtualKey {
     // key produced: Shift+1 arrives as "!" (these are a US layout's), Shift+Tab
     // as Backtab; the keypad's Enter has a Qt key of its own.
     std::vector<Qt::Key> AlsoReadFrom = {};
+    // Ctrl+Pause arrives on X11 as the keysym Break, a key Qt does not know;
+    // 0 for none.
+    unsigned NativeKey = 0;
 };
 
 namespace VirtualKeys {

@@ -97,6 +97,8 @@ TEST(KeyMap, KeyPressGivesShortCut) {
         {Qt::Key_Period, Keypad, 0x6E},
         {Qt::Key_Slash, Keypad, 0x6F},
         {Qt::Key_Pause, None, 0x13},
+        // Ctrl+Pause as Windows reports it.
+        {Qt::Key_Cancel, Ctrl, scCtrl | 0x03},
         {Qt::Key_CapsLock, None, 0x14},
         {Qt::Key_Print, Ctrl, scCtrl | 0x2C},
         {Qt::Key_NumLock, None, 0x90},
@@ -120,6 +122,32 @@ TEST(KeyMap, KeyPressGivesShortCut) {
     }
 }
 
+struct NativeCase {
+    const char* name;
+    int key;
+    unsigned nativeKey;
+    Qt::KeyboardModifiers modifiers;
+    int shortCut;
+};
+
+// A key Qt does not know is read by its X11 keysym; one Qt knows by its Qt key.
+TEST(KeyMap, AnUnknownKeyIsReadByItsKeysym) {
+    constexpr unsigned kBreak = 0xFF6B;
+    constexpr unsigned kPause = 0xFF13;
+    const NativeCase cases[] = {
+        {"Ctrl+Pause on X11", Qt::Key_unknown, kBreak, Ctrl, scCtrl | 0x03},
+        {"Break without a key value", 0, kBreak, Ctrl | Shift, scShift | scCtrl | 0x03},
+        {"Pause stays Pause", Qt::Key_Pause, kPause, None, 0x13},
+        {"a known key wins over its keysym", Qt::Key_F5, kBreak, None, 0x74},
+        {"an unknown keysym", Qt::Key_unknown, 0x1008FF11, Ctrl, 0},
+        {"Meta is never a shortcut", Qt::Key_unknown, kBreak, Qt::MetaModifier, 0},
+    };
+    for (const NativeCase& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, 0, c.nativeKey, 0);
+        EXPECT_EQ(ShortCutFromKeyEvent(event), c.shortCut) << c.name;
+    }
+}
+
 struct SequenceCase {
     int shortCut;
     QKeyCombination combination;
@@ -136,6 +164,7 @@ TEST(KeyMap, ShortCutGivesKeySequence) {
         {0x6B, Qt::KeypadModifier | Qt::Key_Plus},
         {0xBB, QKeyCombination(Qt::Key_Equal)},
         {0xDE, QKeyCombination(Qt::Key_Apostrophe)},
+        {scCtrl | 0x03, Qt::CTRL | Qt::Key_Cancel},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ShortCutToQt(static_cast<TShortCut>(c.shortCut)), QKeySequence(c.combination))
