@@ -241,4 +241,8 @@ bool WaitForWorkers(std::chrono::milliseconds bound) {
     return Workers.Group->WaitFor(bound);
 }
 
+std::shared_ptr<TThreadGroup> WorkerGroup() {
+    return Workers.Group;
+}
+
 }  // namespace LsCheckInternet

@@ -111,5 +111,7 @@ namespace LsCheckInternet {
 // True once no worker of this library runs any more, at the latest after
 // `bound`. The library's unload waits for them the same way.
 bool WaitForWorkers(std::chrono::milliseconds bound);
+// The group every worker of this library joins, so that the wait covers it.
+std::shared_ptr<TThreadGroup> WorkerGroup();
 
 }  // namespace LsCheckInternet

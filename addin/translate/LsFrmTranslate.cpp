@@ -11,8 +11,10 @@
 #include "platform/winapi/AnsiQString.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QWindow>
 
 using Controls::Place;
@@ -71,18 +73,22 @@ void TFormTranslate::ConnectHandlers() {
     connect(Button3, &QPushButton::clicked, this, Guard([this] { Button3Click(); }));
     connect(ComboBox1, &QComboBox::activated, this, Guard([this] { ComboBox1Change(); }));
     connect(ComboBox2, &QComboBox::activated, this, Guard([this] { ComboBox2Change(); }));
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            [this] { CancelJob(); });
 }
 
 void TFormTranslate::FormCreate() {
     // One read of the settings: the monitor probes the service the client asks.
-    const LsTranslateSettings::TService service = LsTranslateSettings::Service();
-    FCheckInternet = new TLsCheckInternetConnect(this, service);
+    FService = LsTranslateSettings::Service();
+    FCheckInternet = new TLsCheckInternetConnect(this, FService);
     const TConnectionStatusEvent show = [this](TObject* sender, bool isConnected) {
         ShowConnectionStatus(sender, isConnected);
     };
     FCheckInternet->OnConnectionStatusChanged = show;
     FCheckInternet->OnConnectionStatus = show;
-    FTranslate = std::make_unique<TLsGoogleTranslate>(service);
+    FTranslate = std::make_unique<TLsGoogleTranslate>(FService);
+    FWorker = std::make_unique<TTranslateWorker>(FService);
+    FStatusText = StatusBar1->Panel(0)->text();
     for (int i = 0; i < FTranslate->LanguageCount(); ++i) {
         ComboBox1->addItem(FromAnsi(FTranslate->LanguageName(i)));
     }
@@ -102,6 +108,7 @@ void TFormTranslate::FormClose() {
     if (!FCheckInternet) {
         return;
     }
+    FWorker.reset();
     FCheckInternet->SetEnabled(false);
     delete FCheckInternet;
     FCheckInternet = nullptr;
@@ -110,24 +117,85 @@ void TFormTranslate::FormClose() {
 }
 
 // The text goes out as the user sees it, and the answer shows as the service
-// sent it: every character, not only those GBK holds.
+// sent it: every character, not only those GBK holds. The job takes its
+// languages along, so the user may change them meanwhile.
 void TFormTranslate::Button1Click() {
-    ShowAnswer(FTranslate->TranslateUtf8(Memo1->WholeText().toStdString()));
+    if (FBusy) {
+        CancelJob();
+        return;
+    }
+    StartJob("正在翻译，按 Esc 取消",
+             [text = Memo1->WholeText().toStdString(), from = FTranslate->FromLanguage(),
+              to = FTranslate->ToLanguage()](TLsGoogleTranslate& client) {
+                 return client.TranslateUtf8(text, from, to);
+             });
 }
 
 void TFormTranslate::Button2Click() {
-    ShowAnswer(FTranslate->DetectLanguageUtf8(Memo1->WholeText().toStdString()));
+    StartJob("正在检查语言，按 Esc 取消",
+             [text = Memo1->WholeText().toStdString(), to = FTranslate->ToLanguage()](
+                 TLsGoogleTranslate& client) { return client.DetectLanguageUtf8(text, to); });
+}
+
+void TFormTranslate::StartJob(const char* status, TTranslateWorker::TJob job) {
+    FBusy = true;
+    StatusBar1->Panel(0)->setText(FromAnsi(status));
+    setCursor(Qt::BusyCursor);
+    ShowButtons();
+    FWorker->Run(std::move(job), [this](const std::string& answer, std::exception_ptr error) {
+        GuardedCall([&] { JobDone(answer, error); });
+    });
+}
+
+void TFormTranslate::JobDone(const std::string& answer, std::exception_ptr error) {
+    CancelJob();
+    if (!error) {
+        ShowAnswer(answer);
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception&) {
+        ShowError(SysUtils::Format("%s没有给出可用的回答：请确认它正在运行，然后再试。",
+                                   ServiceName().c_str()));
+    }
+}
+
+// Back to the state between requests; the request, if any, ends unanswered.
+void TFormTranslate::CancelJob() {
+    if (!FBusy) {
+        return;
+    }
+    FWorker->Cancel();
+    FBusy = false;
+    unsetCursor();
+    StatusBar1->Panel(0)->setText(FStatusText);
+    ShowButtons();
 }
 
 // Laying out a long text holds the IDE for seconds a megabyte: past the
-// bound the answer ends as an error, and the result box keeps its text.
+// bound the answer is not shown.
 void TFormTranslate::ShowAnswer(const std::string& utf8) {
     if (utf8.size() > MaxResultBytes) {
-        throw Exception(SysUtils::Format(
-            "Answer too large: the result has %zu bytes, the result box shows at most %zu",
-            utf8.size(), MaxResultBytes));
+        ShowError(SysUtils::Format("译文太长（%zu 字节），结果框最多显示 %zu 字节：请分段翻译。",
+                                   utf8.size(), MaxResultBytes));
+        return;
     }
     Memo2->SetWholeText(QString::fromStdString(utf8));
+}
+
+void TFormTranslate::ShowError(const std::string& message) {
+    Memo2->clear();
+    StatusBar1->Panel(0)->setText(FromAnsi(message));
+}
+
+std::string TFormTranslate::ServiceName() const {
+    if (FService.Engine) {
+        return "本机的翻译引擎";
+    }
+    const std::string& address = FService.Address;
+    const std::size_t scheme = address.find("://");
+    return "翻译服务 " + (scheme == std::string::npos ? address : address.substr(scheme + 3));
 }
 
 void TFormTranslate::Button3Click() {
@@ -151,11 +219,21 @@ void TFormTranslate::ShowConnectionStatus(TObject*, bool isConnected) {
     ShowStatus(isConnected ? "网络已经连接" : "网络已经断开，无法获取翻译信息", isConnected);
 }
 
-void TFormTranslate::ShowStatus(const char* text, bool buttonsEnabled) {
-    StatusBar1->Panel(0)->setText(FromAnsi(text));
-    for (QPushButton* button : {Button1, Button2, Button3}) {
-        button->setEnabled(buttonsEnabled);
+void TFormTranslate::ShowStatus(const char* text, bool online) {
+    FStatusText = FromAnsi(text);
+    FOnline = online;
+    if (!FBusy) {
+        StatusBar1->Panel(0)->setText(FStatusText);
     }
+    ShowButtons();
+}
+
+// While a request runs, "翻译" turns into "取消" and stays usable.
+void TFormTranslate::ShowButtons() {
+    Button1->setText(FromAnsi(FBusy ? "取消" : "翻译"));
+    Button1->setEnabled(FBusy || FOnline);
+    Button2->setEnabled(!FBusy && FOnline);
+    Button3->setEnabled(FOnline);
 }
 
 void TFormTranslate::closeEvent(QCloseEvent* event) {

@@ -1,15 +1,20 @@
 #pragma once
 // Unit LsFrmTranslate: the translator window. A text, a source and a target
 // language; translation or language detection by the translation client,
-// in UTF-8 so that every language's characters go out and come back;
-// the buttons usable only while the connectivity monitor reports a
-// connection, and not while the translator's own engine starts. Each window
-// has its own client and monitor, and frees itself when closed.
+// in UTF-8 so that every language's characters go out and come back.
+// Requests run on the window's worker: while one runs the window shows it,
+// and "取消", Esc or closing the window cancels it. Translation needs the
+// service the connectivity monitor watches, which is also awaited while the
+// translator's own engine starts. Each window has its own client, worker
+// and monitor, and frees itself when closed.
 
+#include "addin/translate/LsTranslateSettings.h"
+#include "addin/translate/LsTranslateWorker.h"
 #include "platform/vcl/Classes.h"
 
 #include <QWidget>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -55,6 +60,8 @@ public:
     // Nil once the window has closed.
     TLsCheckInternetConnect* Monitor() const { return FCheckInternet; }
     TLsGoogleTranslate* Client() const { return FTranslate.get(); }
+    // True while a request runs.
+    bool Busy() const { return FBusy; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,9 +70,23 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void StartJob(const char* status, TTranslateWorker::TJob job);
+    void JobDone(const std::string& answer, std::exception_ptr error);
+    void CancelJob();
     void ShowAnswer(const std::string& utf8);
-    void ShowStatus(const char* text, bool buttonsEnabled);
+    // The result box cleared, and what went wrong in the status bar.
+    void ShowError(const std::string& message);
+    // What the service is called in a message.
+    std::string ServiceName() const;
+    void ShowStatus(const char* text, bool online);
+    void ShowButtons();
 
+    LsTranslateSettings::TService FService;
     TLsCheckInternetConnect* FCheckInternet = nullptr;
     std::unique_ptr<TLsGoogleTranslate> FTranslate;
+    std::unique_ptr<TTranslateWorker> FWorker;
+    bool FOnline = true;
+    bool FBusy = false;
+    // The panel's text between requests.
+    QString FStatusText;
 };

@@ -300,6 +300,10 @@ std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {
 }
 
 std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text) {
+    return DetectLanguageUtf8(text, FToLanguage);
+}
+
+std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text, int to) {
     const std::optional<std::string> language = DetectedLanguage(text);
     int row = -1;
     if (language) {
@@ -314,13 +318,13 @@ std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text) {
     } else if (FService->DetectsOffline) {
         row = LsGoogleTranslate::IndexOfCode(LsLanguageDetect::TableCode(text));
     }
-    return row < 0 ? Utf8(UnknownLanguage) : NameInTargetLanguage(row);
+    return row < 0 ? Utf8(UnknownLanguage) : NameInLanguage(row, to);
 }
 
-// The row's Chinese name, rendered in the target language.
-std::string TLsGoogleTranslate::NameInTargetLanguage(int row) {
+// The row's Chinese name, rendered in language `to`.
+std::string TLsGoogleTranslate::NameInLanguage(int row, int to) {
     return TranslateUtf8(CodePage::AnsiToUtf8(LanguageName(row)),
-                         LsGoogleTranslate::IndexOfName("中文(简体)"), FToLanguage);
+                         LsGoogleTranslate::IndexOfName("中文(简体)"), to);
 }
 
 const std::string& TLsGoogleTranslate::Request(const char* path, const std::string& query) {

@@ -69,6 +69,14 @@ public:
     // Where Apertium's engine identifies no language, CLD2 does, offline.
     std::string DetectLanguage(const std::string& text);
     std::string DetectLanguageUtf8(const std::string& text);
+    // The same with the name in row `to`'s language; touches neither of the
+    // client's languages, so another thread may set them meanwhile.
+    std::string DetectLanguageUtf8(const std::string& text, int to);
+
+    // From any thread: ends the request under way and fails every later one
+    // until Resume.
+    void Abort() { FXmlHttp.Abort(); }
+    void Resume() { FXmlHttp.Resume(); }
 
 private:
     // The answer's text, UTF-8. `path` is the service's path of the call;
@@ -76,7 +84,7 @@ private:
     const std::string& Request(const char* path, const std::string& query);
     // The service's answer, trimmed; nullopt when it names no language.
     std::optional<std::string> DetectedLanguage(const std::string& text);
-    std::string NameInTargetLanguage(int row);
+    std::string NameInLanguage(int row, int to);
 
     TXmlHttpRequest FXmlHttp;
     std::string FServiceAddress;

@@ -33,6 +33,11 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* si
     return length;
 }
 
+// libcurl asks this while a transfer runs; non-zero ends it.
+int AbortWhenAsked(void* aborted, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(aborted)->load() ? 1 : 0;
+}
+
 // The host of a URL, or the whole URL when it has none to give.
 std::string HostOf(const std::string& url) {
     std::string host = url;
@@ -69,6 +74,9 @@ TXmlHttpRequest::TXmlHttpRequest(const THttpLimits& limits)
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, FError);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenAsked);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &FAborted);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 TXmlHttpRequest::~TXmlHttpRequest() {
@@ -94,8 +102,19 @@ void TXmlHttpRequest::OpenUtf8(std::string_view method, std::string_view url) {
     FResponseUtf8.clear();
 }
 
+void TXmlHttpRequest::Abort() {
+    FAborted = true;
+}
+
+void TXmlHttpRequest::Resume() {
+    FAborted = false;
+}
+
 void TXmlHttpRequest::Send(std::string_view body) {
     CURL* curl = Curl(FHandle);
+    if (FAborted) {
+        throw EHttpRequestError(HostOf(FUrl) + ": Aborted by the caller");
+    }
     FBody.clear();
     FError[0] = '\0';
     FTooLarge = false;

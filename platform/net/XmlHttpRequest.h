@@ -8,6 +8,7 @@
 #include "platform/net/HttpLimits.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ public:
     // and libcurl's message, or "Answer too large" past the answer limit.
     void Send(std::string_view body = {});
 
+    // From any thread: ends the request under way at once, and every later
+    // one as it starts, with EHttpRequestError, until Resume.
+    void Abort();
+    void Resume();
+
     // The body of the last response as GBK text, and as UTF-8 with every
     // character kept.
     const std::string& ResponseText() const;
@@ -43,6 +49,7 @@ private:
     bool FPost = false;
     std::size_t FAnswerBytes;
     bool FTooLarge = false;
+    std::atomic<bool> FAborted = false;
     std::string FUrl;
     std::string FBody;
     std::string FContentType;

@@ -7,6 +7,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/AnsiQString.h"
+#include "platform/winapi/CodePage.h"
 #include "support/EventWait.h"
 #include "support/LoopbackPort.h"
 #include "support/MessageBoxRecorder.h"
@@ -35,7 +36,10 @@ constexpr int kSimplifiedChinese = 15;
 
 class FormTranslateTest : public testing::Test {
 protected:
-    ~FormTranslateTest() override {
+    ~FormTranslateTest() override { CloseWindows(); }
+
+    // Before the servers go: one with a connection open waits for it.
+    void CloseWindows() {
         for (const QPointer<TFormTranslate>& window : Windows) {
             if (window) {
                 window->close();
@@ -71,6 +75,10 @@ protected:
     }
     static std::pair<int, int> ClientLanguages(const TFormTranslate& window) {
         return {window.Client()->FromLanguage(), window.Client()->ToLanguage()};
+    }
+    // Runs the event loop until the window's request has been answered.
+    static bool WaitForAnswer(const TFormTranslate& window) {
+        return RunEventsUntil([&] { return !window.Busy(); }, kBound);
     }
 
     // Loopback never goes through a proxy of the machine running the tests.
@@ -183,6 +191,7 @@ TEST_F(FormTranslateTest, WithTheSameLanguageTwiceTranslateCopiesTheText) {
     QTest::keyClick(window.Memo1, Qt::Key_Return);
     QTest::keyClicks(window.Memo1, QStringLiteral("world"));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer(window));
     EXPECT_EQ(window.Memo2->Text(), "hello\r\nworld");
 }
 
@@ -225,6 +234,10 @@ protected:
     }
     // Types the text into the source box as a person does, and translates.
     void TypeAndTranslate(TFormTranslate& window, const QString& text) {
+        TypeAndTranslateNoWait(window, text);
+        ASSERT_TRUE(WaitForAnswer(window));
+    }
+    void TypeAndTranslateNoWait(TFormTranslate& window, const QString& text) {
         window.Memo1->setFocus();
         // Key by key with the character each gives, as a keyboard layout of
         // the language would (keyClicks knows ASCII keys alone).
@@ -234,6 +247,8 @@ protected:
         }
         QTest::mouseClick(window.Button1, Qt::LeftButton);
     }
+
+    ~FormTranslateServiceTest() override { CloseWindows(); }
 
     LoopbackServer Service;
     ScopedEnv Address{"LS_SERVICE_ADDRESS", Service.Address().c_str()};
@@ -256,25 +271,100 @@ TEST_F(FormTranslateServiceTest, WhatThePersonTypesGoesOutAsUtf8AndTheAnswerShow
     EXPECT_TRUE(Recorder.Errors.empty());
 }
 
-// Laying out megabytes would hold the IDE: the answer ends as an error
-// instead, whether the body passes the request's limit or the text the
-// result box's, and the result box keeps its text.
-TEST_F(FormTranslateServiceTest, AnAnswerTooLargeEndsInTheErrorDisplay) {
+// Laying out megabytes would hold the IDE: an answer past the request's
+// limit or the result box's is not shown; the window says so in Chinese and
+// clears the result box, which would otherwise show an older, unrelated
+// result.
+TEST_F(FormTranslateServiceTest, AnAnswerTooLargeClearsTheResultAndSaysWhy) {
     TFormTranslate& window = *Open();
-    window.Memo2->SetText("old");
-    const std::string texts[] = {std::string(TFormTranslate::MaxResultBytes + 1, 'a'),
-                                 std::string(50 << 20, 'a')};
-    for (const std::string& text : texts) {
-        Answer(text);
-        Recorder.Errors.clear();
+    const struct {
+        std::string Text;
+        const char* Said;
+    } cases[] = {{std::string(TFormTranslate::MaxResultBytes + 1, 'a'), "译文太长"},
+                 {std::string(50 << 20, 'a'), "没有给出可用的回答"}};
+    for (const auto& c : cases) {
+        window.Memo2->SetText("old");
+        Answer(c.Text);
         TypeAndTranslate(window, QStringLiteral("hello"));
-        ASSERT_EQ(Recorder.Errors.size(), 1u) << text.size();
-        EXPECT_THAT(Recorder.Errors[0], testing::HasSubstr("Answer too large")) << text.size();
-        EXPECT_EQ(window.Memo2->Text(), "old") << text.size();
+        EXPECT_THAT(Panel(window).toStdString(), testing::HasSubstr(CodePage::AnsiToUtf8(c.Said)))
+            << c.Text.size();
+        EXPECT_EQ(window.Memo2->Text(), "") << c.Text.size();
     }
+    EXPECT_TRUE(Recorder.Errors.empty());
     Answer(std::string(TFormTranslate::MaxResultBytes, 'a'));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer(window));
     EXPECT_EQ(window.Memo2->toPlainText().size(), TFormTranslate::MaxResultBytes);
 }
+
+// How a person stops a request that the service holds.
+struct CancelWay {
+    const char* Name;
+    void (*Cancel)(TFormTranslate& window);
+};
+
+class FormTranslateCancelTest : public FormTranslateServiceTest,
+                                public testing::WithParamInterface<CancelWay> {};
+
+// While the service holds the answer, the IDE's editor takes keys and the
+// window shows that it works; the person's way of cancelling gives the
+// window back at once, and the late answer never shows.
+TEST_P(FormTranslateCancelTest, TheIdeTakesKeysDuringARequestAndCancelEndsIt) {
+    TFormTranslate& window = *Open();
+    ASSERT_TRUE(WaitForPanel(window, "网络已经连接"));
+    TMemo editor;
+    editor.show();
+    Answer("late");
+    Service.Hold();
+    window.Memo2->SetText("old");
+    TypeAndTranslateNoWait(window, QStringLiteral("hello"));
+    ASSERT_TRUE(Service.AwaitRequests(1, kBound));
+    EXPECT_TRUE(window.Busy());
+    EXPECT_EQ(window.Button1->text(), FromAnsi("取消"));
+    EXPECT_TRUE(window.Button1->isEnabled());
+    EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(editor.viewport()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(Panel(window), FromAnsi("正在翻译，按 Esc 取消"));
+
+    QApplication::setActiveWindow(&editor);
+    editor.setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("begin end;"));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("begin end;"));
+
+    QApplication::setActiveWindow(&window);
+    GetParam().Cancel(window);
+    if (!Windows[0]) {
+        Service.Release();
+        return;
+    }
+    EXPECT_FALSE(window.Busy());
+    EXPECT_EQ(window.Button1->text(), FromAnsi("翻译"));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(Panel(window), FromAnsi("网络已经连接"));
+    EXPECT_EQ(window.Memo2->Text(), "old");
+    Service.Release();
+    Answer("new");
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer(window));
+    EXPECT_EQ(window.Memo2->Text(), "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FormTranslateCancelTest,
+    testing::Values(CancelWay{"Escape",
+                              [](TFormTranslate& window) {
+                                  window.Memo1->setFocus();
+                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                              }},
+                    CancelWay{"CancelButton",
+                              [](TFormTranslate& window) {
+                                  QTest::mouseClick(window.Button1, Qt::LeftButton);
+                              }},
+                    CancelWay{"Closing",
+                              [](TFormTranslate& window) {
+                                  window.close();
+                                  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                              }}),
+    [](const testing::TestParamInfo<CancelWay>& info) { return std::string(info.param.Name); });
 
 }  // namespace
