@@ -153,12 +153,15 @@ void TFormTranslate::JobDone(const std::string& answer, std::exception_ptr error
         ShowAnswer(answer);
         return;
     }
+    std::string part;
     try {
         std::rethrow_exception(error);
+    } catch (const ETranslatePartError& failed) {
+        part = SysUtils::Format("第 %d 段（共 %d 段）：", failed.Part, failed.Parts);
     } catch (const std::exception&) {
-        ShowError(SysUtils::Format("%s没有给出可用的回答：请确认它正在运行，然后再试。",
-                                   ServiceName().c_str()));
     }
+    ShowError(SysUtils::Format("%s%s没有给出可用的回答：请确认它正在运行，然后再试。", part.c_str(),
+                               ServiceName().c_str()));
 }
 
 // Back to the state between requests; the request, if any, ends unanswered.

@@ -3,6 +3,7 @@
 #include "addin/translate/LsApertium.h"
 #include "addin/translate/LsLanguageDetect.h"
 #include "addin/translate/LsTranslateAnswer.h"
+#include "addin/translate/TextPieces.h"
 #include "addin/translate/UrlText.h"
 #include "platform/rtl/AnsiText.h"
 #include "platform/rtl/SysUtils.h"
@@ -27,6 +28,9 @@ struct TServiceRow {
     std::optional<std::string> (*DetectedLanguage)(std::string_view answer);
     // Where the service names no language, CLD2 looks offline.
     bool DetectsOffline;
+    // The most bytes of text one request takes whole, given the URL of a
+    // translation without its text.
+    std::size_t (*PieceBytes)(std::size_t urlBytes);
 };
 
 }  // namespace LsGoogleTranslate
@@ -209,11 +213,25 @@ const std::string& SendPost(TXmlHttpRequest& http, const std::string& address, c
     return http.ResponseUtf8();
 }
 
+// Each byte of the text takes three in the URL.
+std::size_t UrlPieceBytes(std::size_t urlBytes) {
+    constexpr std::size_t least = 16;
+    return urlBytes + 3 * least < LsGoogleTranslate::MaxUrlLength
+               ? (LsGoogleTranslate::MaxUrlLength - urlBytes) / 3
+               : least;
+}
+
+// APY cuts a text into at most ten chunks, each of at least 501 characters
+// when several users share its pipe, and drops the rest.
+std::size_t ApyPieceBytes(std::size_t) {
+    return 4096;
+}
+
 const TServiceRow ServiceRows[] = {
     {TServiceApi::Ajax, "/ajax/services/language/translate", "/ajax/services/language/detect",
-     TableCode, SendGet, LsTranslateAnswer::DetectedLanguage, false},
+     TableCode, SendGet, LsTranslateAnswer::DetectedLanguage, false, UrlPieceBytes},
     {TServiceApi::Apertium, "/translate", "/identifyLang", LsApertium::EngineCode, SendPost,
-     LsTranslateAnswer::IdentifiedLanguage, true},
+     LsTranslateAnswer::IdentifiedLanguage, true, ApyPieceBytes},
 };
 
 const TServiceRow& RowOf(TServiceApi api) {
@@ -240,6 +258,11 @@ int IndexOfCode(std::string_view code) {
 }
 
 }  // namespace LsGoogleTranslate
+
+ETranslatePartError::ETranslatePartError(int part, int parts, const std::string& reason)
+    : EHttpRequestError(SysUtils::Format("Part %d of %d: %s", part, parts, reason.c_str())),
+      Part(part),
+      Parts(parts) {}
 
 TLsGoogleTranslate::TLsGoogleTranslate() : TLsGoogleTranslate(LsTranslateSettings::Service()) {}
 
@@ -289,10 +312,45 @@ std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text, int from,
         return text;
     }
     const auto code = [this](int row) { return FService->LanguageCode(RowCode(row)); };
-    return LsTranslateAnswer::TranslatedText(
-               Request(FService->TranslatePath, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text) +
-                                                    "&langpair=" + code(from) + "%7C" + code(to)))
-        .value_or(Utf8(NoTranslation));
+    const std::string langPair = "&langpair=" + code(from) + "%7C" + code(to);
+    const std::size_t urlBytes =
+        (FServiceAddress + FService->TranslatePath + "?v=1.0&q=" + langPair).size();
+    const std::vector<TextPieces::TPiece> pieces =
+        TextPieces::Split(text, FService->PieceBytes(urlBytes));
+    // A text the service takes whole goes as it stands, blanks and all.
+    if (pieces.size() <= 1) {
+        return TranslatePiece(text, langPair).value_or(Utf8(NoTranslation));
+    }
+    std::string translation;
+    const int parts = static_cast<int>(pieces.size());
+    for (int part = 1; part <= parts; ++part) {
+        const TextPieces::TPiece& piece = pieces[static_cast<std::size_t>(part - 1)];
+        translation += piece.Before;
+        if (!piece.Text.empty()) {
+            std::optional<std::string> translated;
+            try {
+                translated = TranslatePiece(piece.Text, langPair);
+            } catch (const Exception& error) {
+                throw ETranslatePartError(part, parts, error.Message());
+            }
+            if (!translated) {
+                // The engine lacks the pair, or stopped in the middle.
+                if (part == 1) {
+                    return Utf8(NoTranslation);
+                }
+                throw ETranslatePartError(part, parts, "the service gave no translation");
+            }
+            translation += *translated;
+        }
+        translation += piece.After;
+    }
+    return translation;
+}
+
+std::optional<std::string> TLsGoogleTranslate::TranslatePiece(std::string_view text,
+                                                              const std::string& langPair) {
+    return LsTranslateAnswer::TranslatedText(Request(
+        FService->TranslatePath, "q=" + LsGoogleTranslate::EncodeUrlTextUtf8(text) + langPair));
 }
 
 std::string TLsGoogleTranslate::DetectLanguage(const std::string& text) {

@@ -36,6 +36,14 @@ struct TServiceRow;
 
 }  // namespace LsGoogleTranslate
 
+// A piece of a long text failed, and with it the whole translation.
+class ETranslatePartError : public EHttpRequestError {
+public:
+    ETranslatePartError(int part, int parts, const std::string& reason);
+    const int Part;  // from 1
+    const int Parts;
+};
+
 class TLsGoogleTranslate : public TObject {
 public:
     // Source 英文, target 中文(简体); the service as the settings name it,
@@ -56,6 +64,9 @@ public:
 
     // The text in the target language, or "暂时未提供本语言的翻译". With
     // the same language on both sides the text itself, without a request.
+    // A text longer than the service takes whole goes in pieces, in order,
+    // joined by the blanks they had; when a piece after the first fails, the
+    // whole translation fails with ETranslatePartError.
     std::string Translate(const std::string& text);
     std::string TranslateUtf8(const std::string& text);
     // The same from row `from` into row `to`, whatever the client's
@@ -82,6 +93,8 @@ private:
     // The answer's text, UTF-8. `path` is the service's path of the call;
     // `query` its parameters in query form.
     const std::string& Request(const char* path, const std::string& query);
+    // One piece's translation; nullopt when the service gives none.
+    std::optional<std::string> TranslatePiece(std::string_view text, const std::string& langPair);
     // The service's answer, trimmed; nullopt when it names no language.
     std::optional<std::string> DetectedLanguage(const std::string& text);
     std::string NameInLanguage(int row, int to);

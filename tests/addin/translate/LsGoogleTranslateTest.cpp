@@ -12,10 +12,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -330,22 +334,97 @@ TEST_F(LsGoogleTranslateTest, TheUtf8OperationsKeepEveryCharacterBothWays) {
               "%C2%BF%44%C3%B3%6E%64%65%20%65%73%74%C3%A1%20%65%6C%20%6E%69%C3%B1%6F%3F");
 }
 
-// A URL carries 2083 bytes; past that the user learns so, and nothing goes out.
-TEST_F(LsGoogleTranslateTest, TheWebServiceRefusesATextPastTheLengthOfAUrlBeforeSending) {
+// A URL carries 2083 bytes: a text that would pass that goes in pieces.
+TEST_F(LsGoogleTranslateTest, TheWebServiceTakesATextPastTheLengthOfAUrlInPieces) {
     Server.Answer(TranslatePath, Translated("ok"));
     TLsGoogleTranslate client;
     const std::size_t fixed =
         (Server.Address() + TranslatePath + "?v=1.0&q=&langpair=en%7Czh-CN").size();
     const std::size_t fits = (LsGoogleTranslate::MaxUrlLength - fixed) / 3;
     EXPECT_EQ(client.Translate(std::string(fits, 'a')), "ok");
-    try {
-        client.Translate(std::string(fits + 1, 'a'));
-        ADD_FAILURE() << "no error";
-    } catch (const EHttpRequestError& error) {
-        EXPECT_THAT(error.Message(), HasSubstr("too long"));
-        EXPECT_THAT(error.Message(), HasSubstr(" 2083"));
+    EXPECT_EQ(client.Translate(std::string(fits + 1, 'a')), "okok");
+    EXPECT_EQ(Server.RequestCount(), 3u);
+    for (const std::string& target : Targets(Server)) {
+        EXPECT_LE(Server.Address().size() + target.size(), LsGoogleTranslate::MaxUrlLength);
     }
-    EXPECT_EQ(Server.RequestCount(), 1u);
+}
+
+// A service on loopback that translates a text by writing it in capitals,
+// and fails one that says "fail".
+class CapitalsServer {
+public:
+    CapitalsServer() {
+        FServer.Get(
+            TranslatePath, [](const httplib::Request& request, httplib::Response& response) {
+                std::string text = request.get_param_value("q");
+                if (text.find("fail") != std::string::npos) {
+                    response.status = 500;
+                    response.set_content("<html>Internal error</html>", "text/html");
+                    return;
+                }
+                for (char& c : text) {
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                }
+                const nlohmann::json answer = {{"responseData", {{"translatedText", text}}}};
+                response.set_content(answer.dump(), "application/json");
+            });
+        FPort = FServer.bind_to_any_port("127.0.0.1");
+        FThread = std::thread([this] { FServer.listen_after_bind(); });
+    }
+    ~CapitalsServer() {
+        FServer.stop();
+        FThread.join();
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(FPort); }
+
+private:
+    httplib::Server FServer;
+    int FPort = 0;
+    std::thread FThread;
+};
+
+// Paragraphs of sentences, 12 KB, with blanks at both ends.
+std::string LongText() {
+    std::string text = "  ";
+    for (int paragraph = 0; paragraph < 30; ++paragraph) {
+        for (int sentence = 0; sentence < 8; ++sentence) {
+            text += "Sentence " + std::to_string(paragraph * 8 + sentence) + " says little. ";
+        }
+        text += "\r\n\r\n";
+    }
+    return text;
+}
+
+// Every piece comes back in its place, joined to the next by the blanks
+// that were between them.
+TEST_F(LsGoogleTranslateTest, ALongTextGoesInPiecesAndComesBackWhole) {
+    const CapitalsServer capitals;
+    const ScopedEnv address("LS_SERVICE_ADDRESS", capitals.Address().c_str());
+    TLsGoogleTranslate client;
+    const std::string text = LongText();
+    std::string capital = text;
+    for (char& c : capital) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EXPECT_EQ(client.TranslateUtf8(text), capital);
+}
+
+// One piece failing fails the translation, which says which piece it was.
+TEST_F(LsGoogleTranslateTest, AFailedPieceFailsTheWholeTranslationAndSaysWhichPart) {
+    const CapitalsServer capitals;
+    const ScopedEnv address("LS_SERVICE_ADDRESS", capitals.Address().c_str());
+    TLsGoogleTranslate client;
+    std::string text = LongText();
+    text.replace(text.find("Sentence 120"), 8, "fail: it");
+    try {
+        client.TranslateUtf8(text);
+        ADD_FAILURE() << "no error";
+    } catch (const ETranslatePartError& error) {
+        EXPECT_GT(error.Part, 1);
+        EXPECT_LT(error.Part, error.Parts);
+        EXPECT_THAT(error.Message(), StartsWith("Part " + std::to_string(error.Part) + " of " +
+                                                std::to_string(error.Parts) + ": "));
+    }
 }
 
 TEST_F(LsGoogleTranslateTest, AnAnswerPastTheLimitEndsAsTooLarge) {
@@ -365,9 +444,14 @@ TEST_F(LsGoogleTranslateTest, ApertiumTakesItsTextsAsFormDataAndGivesItsOwnScore
     TLsGoogleTranslate client;
     client.SetToLanguage(Spanish);
     EXPECT_EQ(client.Translate("hello"), "hola");
-    // A long paste goes in the body, where no URL limit applies.
+    // A long paste goes in the body, in pieces of 4 KB that APY takes whole.
     const std::string paste(50 * 1024, 'a');
-    EXPECT_EQ(client.Translate(paste), "hola");
+    constexpr std::size_t pieces = 13;
+    std::string holas;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        holas += "hola";
+    }
+    EXPECT_EQ(client.Translate(paste), holas);
     client.SetToLanguage(SimplifiedChinese);
     const struct {
         const char* Answer;
@@ -385,16 +469,17 @@ TEST_F(LsGoogleTranslateTest, ApertiumTakesItsTextsAsFormDataAndGivesItsOwnScore
         EXPECT_EQ(client.DetectLanguage("42"), c.Result) << c.Answer;
     }
     const std::vector<RecordedRequest> requests = Server.Requests();
-    ASSERT_EQ(requests.size(), 2 + std::size(detections));
+    ASSERT_EQ(requests.size(), 1 + pieces + std::size(detections));
     for (const RecordedRequest& request : requests) {
         EXPECT_EQ(request.Method, "POST");
         EXPECT_EQ(request.Target, request.Path);
     }
     EXPECT_EQ(requests[0].Path, "/translate");
     EXPECT_EQ(requests[0].Body, "q=%68%65%6C%6C%6F&langpair=eng%7Cspa");
-    EXPECT_EQ(requests[1].Body, "q=" + EncodeUrlText(paste) + "&langpair=eng%7Cspa");
-    EXPECT_EQ(requests[2].Path, "/identifyLang");
-    EXPECT_EQ(requests[2].Body, "q=%34%32");
+    EXPECT_TRUE(requests[1].Body ==
+                "q=" + EncodeUrlText(paste.substr(0, 4096)) + "&langpair=eng%7Cspa");
+    EXPECT_EQ(requests[1 + pieces].Path, "/identifyLang");
+    EXPECT_EQ(requests[1 + pieces].Body, "q=%34%32");
 }
 
 // Debian's APY identifies nothing ({}): CLD2 does, offline, and the row's
@@ -490,6 +575,28 @@ TEST_F(LsGoogleTranslateApertiumTest, IdentifiesOfflineWithCld2) {
                   "D\xC3\xB3nde est\xC3\xA1 el ni\xC3\xB1o? Est\xC3\xA1 en la casa de su "
                   "abuela.")),
               "西班牙文");
+}
+
+// A megabyte of English, numbered sentences in paragraphs, into Spanish: the
+// engine takes a few kilobytes whole, so it goes in pieces, and every
+// sentence comes back, in order.
+TEST_F(LsGoogleTranslateApertiumTest, TranslatesAMegabyteWithEverySentence) {
+    constexpr int sentences = 29000;
+    std::string text;
+    for (int sentence = 0; sentence < sentences; ++sentence) {
+        text += "The cat " + std::to_string(sentence) + " sleeps in the house.";
+        text += sentence % 10 == 9 ? "\n" : " ";
+    }
+    ASSERT_GE(text.size(), 1000000u);
+    TLsGoogleTranslate client;
+    client.SetToLanguage(IndexOfName("西班牙文"));
+    const std::string translation = client.TranslateUtf8(text);
+    std::size_t at = 0;
+    for (int sentence = 0; sentence < sentences; ++sentence) {
+        at = translation.find(" " + std::to_string(sentence) + " ", at);
+        ASSERT_NE(at, std::string::npos) << "sentence " << sentence;
+    }
+    EXPECT_EQ(std::count(translation.begin(), translation.end(), '\n'), sentences / 10);
 }
 
 // Every socket listening on the engine's port is bound to 127.0.0.1.
