@@ -131,10 +131,14 @@ void TFormTranslate::Button1Click() {
              });
 }
 
+// Without the service CLD2 still tells the language, by the table's name.
 void TFormTranslate::Button2Click() {
     StartJob("正在检查语言，按 Esc 取消",
-             [text = Memo1->WholeText().toStdString(), to = FTranslate->ToLanguage()](
-                 TLsGoogleTranslate& client) { return client.DetectLanguageUtf8(text, to); });
+             [text = Memo1->WholeText().toStdString(), to = FTranslate->ToLanguage(),
+              online = FOnline](TLsGoogleTranslate& client) {
+                 return online ? client.DetectLanguageUtf8(text, to)
+                               : TLsGoogleTranslate::DetectLanguageOfflineUtf8(text);
+             });
 }
 
 void TFormTranslate::StartJob(const char* status, TTranslateWorker::TJob job) {
@@ -193,12 +197,12 @@ void TFormTranslate::ShowError(const std::string& message) {
 }
 
 std::string TFormTranslate::ServiceName() const {
-    if (FService.Engine) {
+    if (FService.Api == LsTranslateSettings::TServiceApi::Apertium) {
         return "本机的翻译引擎";
     }
     const std::string& address = FService.Address;
     const std::size_t scheme = address.find("://");
-    return "翻译服务 " + (scheme == std::string::npos ? address : address.substr(scheme + 3));
+    return "翻译服务 " + (scheme == std::string::npos ? address : address.substr(scheme + 3)) + " ";
 }
 
 void TFormTranslate::Button3Click() {
@@ -218,7 +222,15 @@ void TFormTranslate::ComboBox2Change() {
     FTranslate->SetToLanguage(ComboBox2->currentIndex());
 }
 
+// APY serves on this machine: what is missing then is the engine, not the
+// network.
 void TFormTranslate::ShowConnectionStatus(TObject*, bool isConnected) {
+    if (FService.Api == LsTranslateSettings::TServiceApi::Apertium) {
+        ShowStatus(
+            isConnected ? "翻译引擎已经就绪" : "翻译引擎没有运行：暂时不能翻译，仍可检查语言",
+            isConnected);
+        return;
+    }
     ShowStatus(isConnected ? "网络已经连接" : "网络已经断开，无法获取翻译信息", isConnected);
 }
 
@@ -231,12 +243,12 @@ void TFormTranslate::ShowStatus(const char* text, bool online) {
     ShowButtons();
 }
 
-// While a request runs, "翻译" turns into "取消" and stays usable.
+// While a request runs, "翻译" turns into "取消" and stays usable. Detection
+// and the swap need no service.
 void TFormTranslate::ShowButtons() {
     Button1->setText(FromAnsi(FBusy ? "取消" : "翻译"));
     Button1->setEnabled(FBusy || FOnline);
-    Button2->setEnabled(!FBusy && FOnline);
-    Button3->setEnabled(FOnline);
+    Button2->setEnabled(!FBusy);
 }
 
 void TFormTranslate::closeEvent(QCloseEvent* event) {

@@ -379,10 +379,17 @@ std::string TLsGoogleTranslate::DetectLanguageUtf8(const std::string& text, int 
     return row < 0 ? Utf8(UnknownLanguage) : NameInLanguage(row, to);
 }
 
-// The row's Chinese name, rendered in language `to`.
+// The row's Chinese name, rendered in language `to` where the service can.
 std::string TLsGoogleTranslate::NameInLanguage(int row, int to) {
-    return TranslateUtf8(CodePage::AnsiToUtf8(LanguageName(row)),
-                         LsGoogleTranslate::IndexOfName("中文(简体)"), to);
+    const std::string name = CodePage::AnsiToUtf8(LanguageName(row));
+    const std::string rendered =
+        TranslateUtf8(name, LsGoogleTranslate::IndexOfName("中文(简体)"), to);
+    return rendered == Utf8(NoTranslation) ? name : rendered;
+}
+
+std::string TLsGoogleTranslate::DetectLanguageOfflineUtf8(const std::string& text) {
+    const int row = LsGoogleTranslate::IndexOfCode(LsLanguageDetect::TableCode(text));
+    return CodePage::AnsiToUtf8(row < 0 ? UnknownLanguage : LanguageName(row));
 }
 
 const std::string& TLsGoogleTranslate::Request(const char* path, const std::string& query) {

@@ -78,11 +78,17 @@ public:
     // The name of the text's language in the target language; "zh-CN" for
     // simplified Chinese, a code the table lacks as it stands, or "未知语言".
     // Where Apertium's engine identifies no language, CLD2 does, offline.
+    // Where the service cannot render the name in the target language, the
+    // table's name stands.
     std::string DetectLanguage(const std::string& text);
     std::string DetectLanguageUtf8(const std::string& text);
     // The same with the name in row `to`'s language; touches neither of the
     // client's languages, so another thread may set them meanwhile.
     std::string DetectLanguageUtf8(const std::string& text, int to);
+
+    // The table's name of the text's language by CLD2 alone, without a
+    // request; "未知语言" where CLD2 cannot tell.
+    static std::string DetectLanguageOfflineUtf8(const std::string& text);
 
     // From any thread: ends the request under way and fails every later one
     // until Resume.

@@ -152,17 +152,40 @@ TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
     EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, true));
 }
 
-TEST_F(FormTranslateTest, OfflineTheButtonsAreDisabledAndTheLanguagesCanStillBeChosen) {
+// Offline, translation waits for the service; detection (CLD2) and the swap
+// need none.
+TEST_F(FormTranslateTest, OfflineOnlyTranslationIsDisabledAndTheLanguagesCanStillBeChosen) {
     const LoopbackPort refusing(LoopbackPort::Refusing);
     TFormTranslate& window = *Open(refusing.Address() + "/");
     ASSERT_TRUE(WaitForPanel(window, "网络已经断开，无法获取翻译信息"));
-    EXPECT_EQ(ButtonsEnabled(window), std::vector<bool>(3, false));
+    EXPECT_EQ(ButtonsEnabled(window), (std::vector<bool>{false, true, true}));
     QTest::keyClick(window.ComboBox1, Qt::Key_Down);
     QTest::keyClick(window.ComboBox2, Qt::Key_Up);
     EXPECT_EQ(Selection(window), std::make_pair(kEnglish + 1, kSimplifiedChinese - 1));
     EXPECT_EQ(ClientLanguages(window), Selection(window));
     EXPECT_TRUE(window.Memo1->isEnabled());
     EXPECT_TRUE(window.Memo2->isEnabled());
+}
+
+TEST_F(FormTranslateTest, OfflineCld2StillTellsTheLanguage) {
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    TFormTranslate& window = *Open(refusing.Address() + "/");
+    ASSERT_TRUE(WaitForPanel(window, "网络已经断开，无法获取翻译信息"));
+    window.Memo1->SetWholeText(
+        QStringLiteral(u"¿Dónde está el niño? Está en la casa de su abuela."));
+    QTest::mouseClick(window.Button2, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer(window));
+    EXPECT_EQ(window.Memo2->Text(), "西班牙文") << Panel(window).toStdString();
+}
+
+// The translator's own engine down: the status names it, not the network.
+TEST_F(FormTranslateTest, WithTheEngineDownTheStatusNamesTheEngine) {
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    const ScopedEnv api("LS_SERVICE_API", "apertium");
+    const ScopedEnv address("LS_SERVICE_ADDRESS", refusing.Address().c_str());
+    TFormTranslate& window = *Open(refusing.Address() + "/");
+    ASSERT_TRUE(WaitForPanel(window, "翻译引擎没有运行：暂时不能翻译，仍可检查语言"));
+    EXPECT_EQ(ButtonsEnabled(window), (std::vector<bool>{false, true, true}));
 }
 
 TEST_F(FormTranslateTest, SwappingTwiceRestoresTheLanguagesAndLeavesTheTexts) {
@@ -212,7 +235,7 @@ TEST_F(FormTranslateTest, ClosingOneWindowLeavesTheOtherWorkingWithItsOwnMonitor
     second.Monitor()->SetInterval(1000);
     Server.reset();
     ASSERT_TRUE(WaitForPanel(second, "网络已经断开，无法获取翻译信息"));
-    EXPECT_EQ(ButtonsEnabled(second), std::vector<bool>(3, false));
+    EXPECT_EQ(ButtonsEnabled(second), (std::vector<bool>{false, true, true}));
 }
 
 // A second window opens below and to the right of the first, not on it.
@@ -295,6 +318,20 @@ TEST_F(FormTranslateServiceTest, AnAnswerTooLargeClearsTheResultAndSaysWhy) {
     QTest::mouseClick(window.Button1, Qt::LeftButton);
     ASSERT_TRUE(WaitForAnswer(window));
     EXPECT_EQ(window.Memo2->toPlainText().size(), TFormTranslate::MaxResultBytes);
+}
+
+// A click before the monitor has seen the service go: the error says, in
+// Chinese, which service failed and what to try, and the old result goes.
+TEST_F(FormTranslateServiceTest, AFailedRequestSaysWhichServiceAndWhatToTry) {
+    const LoopbackPort refusing(LoopbackPort::Refusing);
+    const ScopedEnv address("LS_SERVICE_ADDRESS", refusing.Address().c_str());
+    TFormTranslate& window = *Open();
+    window.Memo2->SetText("old");
+    TypeAndTranslate(window, QStringLiteral("hello"));
+    EXPECT_EQ(Panel(window), FromAnsi("翻译服务 " + refusing.Address().substr(7) +
+                                      " 没有给出可用的回答：请确认它正在运行，然后再试。"));
+    EXPECT_EQ(window.Memo2->Text(), "");
+    EXPECT_TRUE(Recorder.Errors.empty());
 }
 
 // How a person stops a request that the service holds.

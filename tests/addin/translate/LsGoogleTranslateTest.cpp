@@ -259,9 +259,23 @@ TEST_F(LsGoogleTranslateTest, DetectionRendersTheNameInTheTargetLanguageAndKeeps
     EXPECT_EQ(Targets(Server).back(),
               TranslatePath + "?v=1.0&q=" + EncodeUrlText("旁遮普文") + "&langpair=zh-CN%7Cen");
 
+    // A service without the pair from Chinese leaves the table's name.
     Server.Answer(TranslatePath, Json(R"({"responseData": null})"));
-    EXPECT_EQ(client.DetectLanguage("ਪੰਜਾਬੀ"), NoTranslation);
+    EXPECT_EQ(client.DetectLanguage("ਪੰਜਾਬੀ"), "旁遮普文");
     EXPECT_EQ(client.FromLanguage(), Spanish);
+}
+
+// APY has no pair from Chinese: whatever the target, detection names the
+// language, by the table's name.
+TEST_F(LsGoogleTranslateTest, DetectionNamesTheLanguageWithEveryTarget) {
+    const ScopedEnv apertium("LS_SERVICE_API", "apertium");
+    Server.Answer("/identifyLang", Json(R"({"spa": 0.9})"));
+    Server.Answer("/translate", Json(R"({"status": "error", "code": 400})"));
+    TLsGoogleTranslate client;
+    for (int target = 0; target < TLsGoogleTranslate::LanguageCount(); ++target) {
+        client.SetToLanguage(target);
+        EXPECT_EQ(client.DetectLanguage("el gato"), "西班牙文") << target;
+    }
 }
 
 TEST_F(LsGoogleTranslateTest, AFailedRequestRaisesWithTheHostAndLeavesTheLanguages) {
