@@ -9,6 +9,7 @@
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/AnsiQString.h"
+#include "platform/winapi/WindowFrame.h"
 
 #include <QComboBox>
 #include <QKeySequence>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QWindow>
+
+#include <algorithm>
 
 using Controls::Place;
 using Controls::PlaceButton;
@@ -30,6 +33,16 @@ constexpr int kMemo1Height = 137;
 constexpr int kMemo2Height = 156;
 constexpr int kStatusBarHeight = 19;
 constexpr int kStatusPanelWidth = 100;
+// The row of language boxes and buttons between the edit boxes.
+constexpr int kRowTop = 139;
+constexpr int kCombo1Width = 88;
+constexpr int kCombo2Width = 105;
+
+// At least the designed width, and as wide as its longest name needs.
+int WholeNamesWidth(QComboBox* box, int designed) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return std::max(designed, box->sizeHint().width());
+}
 
 }  // namespace
 
@@ -48,13 +61,14 @@ TFormTranslate::~TFormTranslate() = default;
 void TFormTranslate::CreateControls() {
     Memo1 = new TMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Label1 = PlaceLabel(this, "Label1", "从", 6, 145, 29, 13);
-    ComboBox1 = Place<QComboBox>(this, "ComboBox1", 25, 142, 88, 21);
+    // Designed 29 wide, the caption ran under its box.
+    Label1 = PlaceLabel(this, "Label1", "从", 6, 145, 19, 13);
+    ComboBox1 = Place<QComboBox>(this, "ComboBox1", 25, 142, kCombo1Width, 21);
     Label2 = PlaceLabel(this, "Label2", "翻译成", 119, 145, 49, 13);
-    ComboBox2 = Place<QComboBox>(this, "ComboBox2", 168, 142, 105, 21);
+    ComboBox2 = Place<QComboBox>(this, "ComboBox2", 168, 142, kCombo2Width, 21);
     Button3 = PlaceButton(this, "Button3", "交换语言", 279, 140, 58, 22);
     Button2 = PlaceButton(this, "Button2", "检查语言", 416, 140, 58, 22);
-    Button1 = PlaceButton(this, "Button1", "翻译", 480, 139, 55, 22);
+    Button1 = PlaceButton(this, "Button1", "翻译", 480, kRowTop, 55, 22);
     Memo2 = new TMemo(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     StatusBar1 = new TStatusBar(this);
@@ -143,6 +157,7 @@ void TFormTranslate::Button2Click() {
 
 void TFormTranslate::StartJob(const char* status, TTranslateWorker::TJob job) {
     FBusy = true;
+    FShowingError = false;
     StatusBar1->Panel(0)->setText(FromAnsi(status));
     setCursor(Qt::BusyCursor);
     ShowButtons();
@@ -191,7 +206,9 @@ void TFormTranslate::ShowAnswer(const std::string& utf8) {
     Memo2->SetWholeText(QString::fromStdString(utf8));
 }
 
+// It stays until the next request, whatever the monitor reports meanwhile.
 void TFormTranslate::ShowError(const std::string& message) {
+    FShowingError = true;
     Memo2->clear();
     StatusBar1->Panel(0)->setText(FromAnsi(message));
 }
@@ -237,7 +254,7 @@ void TFormTranslate::ShowConnectionStatus(TObject*, bool isConnected) {
 void TFormTranslate::ShowStatus(const char* text, bool online) {
     FStatusText = FromAnsi(text);
     FOnline = online;
-    if (!FBusy) {
+    if (!FBusy && !FShowingError) {
         StatusBar1->Panel(0)->setText(FStatusText);
     }
     ShowButtons();
@@ -256,12 +273,27 @@ void TFormTranslate::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The edit boxes keep their heights at the top and at the bottom; the other
-// controls keep their places.
+// The designed size is the least: the edit boxes share what the window has
+// beyond it, and the row between them moves down with the upper box.
 void TFormTranslate::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    const QSize designed = kOuterSize.shrunkBy(WindowFrame::Margins(*this));
+    setMinimumSize(designed);
+    const int extra = std::max(0, height() - designed.height());
+    const int upper = kMemo1Height + extra / 2;
     const int statusTop = height() - kStatusBarHeight;
-    Memo1->setGeometry(0, 0, width(), kMemo1Height);
-    Memo2->setGeometry(0, statusTop - kMemo2Height, width(), kMemo2Height);
+    const int lower = kMemo2Height + extra - extra / 2;
+    Memo1->setGeometry(0, 0, width(), upper);
+    const int down = upper - kMemo1Height;
+    const int wider1 = WholeNamesWidth(ComboBox1, kCombo1Width) - kCombo1Width;
+    const int wider2 = WholeNamesWidth(ComboBox2, kCombo2Width) - kCombo2Width;
+    Label1->move(6, 145 + down);
+    ComboBox1->setGeometry(25, 142 + down, kCombo1Width + wider1, ComboBox1->height());
+    Label2->move(119 + wider1, 145 + down);
+    ComboBox2->setGeometry(168 + wider1, 142 + down, kCombo2Width + wider2, ComboBox2->height());
+    Button3->move(279 + wider1 + wider2, 140 + down);
+    Button2->move(416, 140 + down);
+    Button1->move(480, kRowTop + down);
+    Memo2->setGeometry(0, statusTop - lower, width(), lower);
     StatusBar1->setGeometry(0, statusTop, width(), kStatusBarHeight);
 }

@@ -87,6 +87,7 @@ private:
     std::unique_ptr<TTranslateWorker> FWorker;
     bool FOnline = true;
     bool FBusy = false;
+    bool FShowingError = false;
     // The panel's text between requests.
     QString FStatusText;
 };

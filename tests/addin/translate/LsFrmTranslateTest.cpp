@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -96,6 +98,12 @@ TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
     // The edit boxes and the status bar span the inside of the frame.
     const int width = window.width();
     const int statusTop = window.height() - 19;
+    // The language boxes are as wide as their longest names need, at least
+    // as designed; what follows them in the row moves along.
+    const int wider1 = window.ComboBox1->width() - 88;
+    const int wider2 = window.ComboBox2->width() - 105;
+    EXPECT_GE(wider1, 0);
+    EXPECT_GE(wider2, 0);
     struct Place {
         QWidget* Control;
         QRect Geometry;
@@ -103,11 +111,11 @@ TEST_F(FormTranslateTest, ANewWindowIsAsDesignedUntilItsFirstProbeResult) {
     };
     const Place places[] = {
         {window.Memo1, {0, 0, width, 137}, nullptr},
-        {window.Label1, {6, 145, 29, 13}, "从"},
-        {window.ComboBox1, {25, 142, 88, 21}, nullptr},
-        {window.Label2, {119, 145, 49, 13}, "翻译成"},
-        {window.ComboBox2, {168, 142, 105, 21}, nullptr},
-        {window.Button3, {279, 140, 58, 22}, "交换语言"},
+        {window.Label1, {6, 145, 19, 13}, "从"},
+        {window.ComboBox1, {25, 142, 88 + wider1, 21}, nullptr},
+        {window.Label2, {119 + wider1, 145, 49, 13}, "翻译成"},
+        {window.ComboBox2, {168 + wider1, 142, 105 + wider2, 21}, nullptr},
+        {window.Button3, {279 + wider1 + wider2, 140, 58, 22}, "交换语言"},
         {window.Button2, {416, 140, 58, 22}, "检查语言"},
         {window.Button1, {480, 139, 55, 22}, "翻译"},
         {window.Memo2, {0, statusTop - 156, width, 156}, nullptr},
@@ -236,6 +244,52 @@ TEST_F(FormTranslateTest, ClosingOneWindowLeavesTheOtherWorkingWithItsOwnMonitor
     Server.reset();
     ASSERT_TRUE(WaitForPanel(second, "网络已经断开，无法获取翻译信息"));
     EXPECT_EQ(ButtonsEnabled(second), (std::vector<bool>{false, true, true}));
+}
+
+// Every name shows whole in both language boxes.
+TEST_F(FormTranslateTest, TheLanguageBoxesShowEveryNameWhole) {
+    TFormTranslate& window = *Open();
+    for (QComboBox* box : {window.ComboBox1, window.ComboBox2}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, box);
+        for (int row = 0; row < box->count(); ++row) {
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(row)), field.width())
+                << box->objectName().toStdString() << " " << row;
+        }
+    }
+}
+
+// The designed size is the least; larger, the edit boxes share the extra
+// height, and no control covers another or leaves the window.
+TEST_F(FormTranslateTest, ResizedNoControlCoversAnother) {
+    TFormTranslate& window = *Open();
+    const QSize designed = window.size();
+    EXPECT_EQ(window.minimumSize(), designed);
+    for (const QSize size : {QSize(300, 200), designed, QSize(1000, 700)}) {
+        window.resize(size);
+        QApplication::sendPostedEvents();
+        const QSize shown = size.expandedTo(designed);
+        ASSERT_EQ(window.size(), shown);
+        const QWidget* const controls[] = {
+            window.Memo1,   window.Label1,  window.ComboBox1, window.Label2, window.ComboBox2,
+            window.Button3, window.Button2, window.Button1,   window.Memo2,  window.StatusBar1};
+        for (const QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_TRUE(window.rect().contains(control->geometry()));
+            for (const QWidget* other : controls) {
+                if (other != control) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        const int extra = shown.height() - designed.height();
+        EXPECT_EQ(window.Memo1->height() + window.Memo2->height(), 137 + 156 + extra);
+        EXPECT_LE(std::abs(window.Memo1->height() - 137 - (window.Memo2->height() - 156)), 1);
+    }
 }
 
 // A second window opens below and to the right of the first, not on it.
