@@ -109,6 +109,11 @@ void TFormTranslate::FormCreate() {
     for (int i = 0; i < ComboBox1->count(); ++i) {
         ComboBox2->addItem(ComboBox1->itemText(i));
     }
+    // Where the user left them last time; a row outside the table is ignored.
+    FTranslate->SetFromLanguage(
+        LsTranslateSettings::RememberedLanguage(LsTranslateSettings::FromLanguageValue));
+    FTranslate->SetToLanguage(
+        LsTranslateSettings::RememberedLanguage(LsTranslateSettings::ToLanguageValue));
     ComboBox1->setCurrentIndex(FTranslate->FromLanguage());
     ComboBox2->setCurrentIndex(FTranslate->ToLanguage());
     // A request now would hold the IDE until the engine serves; the first
@@ -233,10 +238,14 @@ void TFormTranslate::Button3Click() {
 
 void TFormTranslate::ComboBox1Change() {
     FTranslate->SetFromLanguage(ComboBox1->currentIndex());
+    LsTranslateSettings::RememberLanguage(LsTranslateSettings::FromLanguageValue,
+                                          FTranslate->FromLanguage());
 }
 
 void TFormTranslate::ComboBox2Change() {
     FTranslate->SetToLanguage(ComboBox2->currentIndex());
+    LsTranslateSettings::RememberLanguage(LsTranslateSettings::ToLanguageValue,
+                                          FTranslate->ToLanguage());
 }
 
 // APY serves on this machine: what is missing then is the engine, not the

@@ -2,6 +2,7 @@
 
 #include "addin/translate/LsApyEngine.h"
 #include "platform/rtl/AnsiText.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/winapi/Registry.h"
 
 #include <stdlib.h>
@@ -87,6 +88,21 @@ TServiceApi ServiceApi() {
 
 std::string ProbeAddress() {
     return Service().ProbeAddress;
+}
+
+int RememberedLanguage(const char* value) {
+    TRegistry registry;
+    if (!registry.OpenKey(RegistryKey, false)) {
+        return -1;
+    }
+    return SysUtils::StrToIntDef(registry.ReadString(value), -1);
+}
+
+void RememberLanguage(const char* value, int row) {
+    TRegistry registry;
+    if (registry.OpenKey(RegistryKey, true)) {
+        registry.WriteString(value, std::to_string(row));
+    }
 }
 
 }  // namespace LsTranslateSettings

@@ -64,4 +64,12 @@ std::string ProbeAddress();
 
 inline constexpr const char* EngineProbePath = "/listPairs";
 
+// The user's last source and target languages, as rows of the language
+// table, under RegistryKey.
+inline constexpr const char* FromLanguageValue = "FromLanguage";
+inline constexpr const char* ToLanguageValue = "ToLanguage";
+// -1 where none is remembered.
+int RememberedLanguage(const char* value);
+void RememberLanguage(const char* value, int row);
+
 }  // namespace LsTranslateSettings

@@ -4,10 +4,12 @@
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsFrmTranslate.h"
 #include "addin/translate/LsGoogleTranslate.h"
+#include "addin/translate/LsTranslateSettings.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/CodePage.h"
+#include "platform/winapi/Registry.h"
 #include "support/EventWait.h"
 #include "support/LoopbackPort.h"
 #include "support/MessageBoxRecorder.h"
@@ -290,6 +292,24 @@ TEST_F(FormTranslateTest, ResizedNoControlCoversAnother) {
         EXPECT_EQ(window.Memo1->height() + window.Memo2->height(), 137 + 156 + extra);
         EXPECT_LE(std::abs(window.Memo1->height() - 137 - (window.Memo2->height() - 156)), 1);
     }
+}
+
+// A new window starts with the languages the user chose last, in any
+// window; rows the table lacks leave the designed ones.
+TEST_F(FormTranslateTest, ANewWindowStartsWithTheLastChosenLanguages) {
+    TFormTranslate& first = *Open();
+    QTest::keyClick(first.ComboBox1, Qt::Key_Down);
+    QTest::keyClick(first.ComboBox2, Qt::Key_Up);
+    first.close();
+    const TFormTranslate& second = *Open();
+    EXPECT_EQ(Selection(second), std::make_pair(kEnglish + 1, kSimplifiedChinese - 1));
+    EXPECT_EQ(ClientLanguages(second), Selection(second));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(LsTranslateSettings::RegistryKey, false));
+    registry.WriteString(LsTranslateSettings::FromLanguageValue, "89");
+    registry.WriteString(LsTranslateSettings::ToLanguageValue, "zh");
+    EXPECT_EQ(Selection(*Open()), std::make_pair(kEnglish, kSimplifiedChinese));
 }
 
 // A second window opens below and to the right of the first, not on it.
