@@ -10,4 +10,6 @@ public:
     TEditorState State() override;
     bool SaveActive() override;
     bool SaveAll() override;
+    std::unique_ptr<TToolTarget> Target() override;
+    bool ShowSource(const std::string& fileName, int line, int column) override;
 };

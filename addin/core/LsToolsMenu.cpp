@@ -8,6 +8,7 @@
 #include "addin/outtools/LsFrmToolParameters.h"
 #include "addin/outtools/ToolKeys.h"
 #include "addin/outtools/ToolRunner.h"
+#include "addin/outtools/ToolRuns.h"
 #include "addin/outtools/ToolsConfig.h"
 #include "addin/translate/TranslatorLibrary.h"
 #include "addin/wizard/SdkWizard.h"
@@ -40,7 +41,8 @@ void ShowInfo(HWND owner, const std::string& text) {
 
 TLsToolMenu::TLsToolMenu()
     : FShortCutList(std::make_unique<TLsShortCutList>()),
-      FEditor(std::make_unique<TIdeToolEditor>()) {
+      FEditor(std::make_unique<TIdeToolEditor>()),
+      FRuns(std::make_unique<TToolRuns>(FEditor.get())) {
     FParentHandle = IdeServices::Get<IOTAServices>()->GetParentHandle();
 }
 
@@ -201,7 +203,7 @@ void TLsToolMenu::RunTool(TObject* sender) {
         index = entry->Tag();
     }
     ToolRunner::Start(FTools->Tools().at(static_cast<std::size_t>(index)), FEditor.get(),
-                      std::bind_front(&TFrmToolParameters::Ask, FParentHandle));
+                      std::bind_front(&TFrmToolParameters::Ask, FParentHandle), FRuns.get());
 }
 
 void TLsToolMenu::ShowEncryptTool(TObject*) {
@@ -215,6 +217,7 @@ void TLsToolMenu::ShowOutToolsManager(TObject*) {
     FTools->Refresh();
     TFrmOutTools window(*FTools);
     window.ToolEditor = FEditor.get();
+    window.ToolRuns = FRuns.get();
     window.FindMenuKeyOwner = [this](TShortCut key) { return MenuKeyOwner(key); };
     window.LoadToolList();
     Forms::ShowModal(window);

@@ -15,6 +15,7 @@
 #include <string>
 
 class TIdeToolEditor;
+class TToolRuns;
 class TToolsConfig;
 struct TToolChange;
 
@@ -69,6 +70,8 @@ private:
     std::unique_ptr<TLsShortCutList> FShortCutList;
     // What the tools' macros read of the IDE's editor.
     std::unique_ptr<TIdeToolEditor> FEditor;
+    // The tools started with their output read; they use the editor.
+    std::unique_ptr<TToolRuns> FRuns;
     // The host frees its menus with its window; the add-in's items go with
     // them, maybe before the library is unloaded.
     QPointer<TMenuItem> FRootItem;

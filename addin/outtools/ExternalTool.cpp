@@ -17,8 +17,29 @@ bool TExternalTool::SameCommand(const TExternalTool& other) const {
 
 namespace {
 
+bool IsWord(const std::string& value, const char* word) {
+    return AnsiText::LowerAscii(value) == word;
+}
+
+}  // namespace
+
+TExternalTool::TOutput TExternalTool::OutputKind() const {
+    if (IsWord(Output, kReplace)) {
+        return TOutput::Replace;
+    }
+    return IsWord(Output, kIgnore) ? TOutput::Ignore : TOutput::Messages;
+}
+
+bool TExternalTool::ReadsSelection() const {
+    return IsWord(Input, kSelection);
+}
+
+namespace {
+
 constexpr const char* kParameters = "Parameters";
 constexpr const char* kWorkDir = "WorkDir";
+constexpr const char* kOutput = "Output";
+constexpr const char* kInput = "Input";
 
 // An empty value leaves no attribute behind, but an empty one written by
 // hand stays as it was.
@@ -35,7 +56,8 @@ void WriteOptional(TXmlNode& element, const char* name, const std::string& value
 TExternalTool TExternalTool::ReadFrom(const TXmlNode& element) {
     return {element.ReadAttributeString("ToolName"), element.ReadAttributeString("ToolPath"),
             element.ReadAttributeString("ShortCut"), element.ReadAttributeString(kParameters),
-            element.ReadAttributeString(kWorkDir)};
+            element.ReadAttributeString(kWorkDir),   element.ReadAttributeString(kOutput),
+            element.ReadAttributeString(kInput)};
 }
 
 // The name is written again where it stands, so the path stays second.
@@ -50,4 +72,6 @@ void TExternalTool::WriteChangesInto(TXmlNode& element) const {
     element.WriteAttributeString("ShortCut", ShortCut);
     WriteOptional(element, kParameters, Parameters);
     WriteOptional(element, kWorkDir, WorkDir);
+    WriteOptional(element, kOutput, Output);
+    WriteOptional(element, kInput, Input);
 }

@@ -301,7 +301,7 @@ void TFrmOutTools::N7Click() {
 void TFrmOutTools::StartTool() {
     if (const int index = SelectedTool(); index >= 0) {
         ToolRunner::Start(FTools.Tools()[index], ToolEditor,
-                          std::bind_front(&TFrmToolParameters::Ask, this));
+                          std::bind_front(&TFrmToolParameters::Ask, this), ToolRuns);
     }
 }
 

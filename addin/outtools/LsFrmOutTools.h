@@ -22,6 +22,7 @@ class TPopupMenu;
 class TShellIconCache;
 class TStatusBar;
 class TToolEditor;
+class TToolRuns;
 class TToolsConfig;
 struct TExternalTool;
 struct TToolChange;
@@ -57,6 +58,8 @@ public:
     std::function<std::string(TShortCut key)> FindMenuKeyOwner;
     // What the tools' macros read; null: no file is open. Not owned.
     TToolEditor* ToolEditor = nullptr;
+    // Where started tools are read; null: started as the shell starts them.
+    TToolRuns* ToolRuns = nullptr;
 
     // Fills the rows and the image lists from the configuration, replacing
     // what they showed, and shows the stored view style.

@@ -2,6 +2,7 @@
 
 #include "addin/outtools/ExternalTool.h"
 #include "addin/outtools/ToolLaunch.h"
+#include "addin/outtools/ToolRuns.h"
 #include "platform/rtl/CommandLine.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/winapi/CodePage.h"
@@ -48,11 +49,19 @@ void ThrowUnlessStarted(const TExternalTool& tool, const TToolLaunch& launch, HI
 }
 
 // Before the user is asked anything: a prompt that leads nowhere is a
-// question wasted. A tool that prompts takes parameters.
-void Check(const TExternalTool& tool, const TToolLaunch& launch) {
+// question wasted. A tool that prompts takes parameters; one whose output is
+// read must be a program.
+void Check(const TExternalTool& tool, const TToolLaunch& launch, bool captured) {
     if (!launch.Directory.empty() && !IsFolder(launch.Directory)) {
         throw Exception(
             TToolLaunch::Problem(tool, "起始目录“" + launch.Directory + "”不存在或不是文件夹"));
+    }
+    if (captured) {
+        if (const std::string problem = TToolRuns::ProgramProblem(launch.Program);
+            !problem.empty()) {
+            throw Exception(TToolLaunch::Problem(tool, problem));
+        }
+        return;
     }
     ThrowUnlessStarted(
         tool, launch,
@@ -75,12 +84,15 @@ bool AskParameters(const TExternalTool& tool, TToolLaunch& launch,
     return true;
 }
 
-}  // namespace
+// A file that is no program, started without parameters: the shell opens it.
+bool OpenedByTheShell(const TExternalTool& tool) {
+    return tool.Parameters.empty() && tool.WorkDir.empty() &&
+           ShellExecuteCheck(tool.Path.c_str(), true) == SE_ERR_NOASSOC;
+}
 
-namespace ToolRunner {
-
-void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt) {
-    if (tool.Parameters.empty() && tool.WorkDir.empty()) {
+void StartTool(const TExternalTool& tool, TToolEditor* editor, const ToolRunner::TPrompt& prompt,
+               TToolRuns* runs) {
+    if (tool.Parameters.empty() && tool.WorkDir.empty() && !runs) {
         ShellExecuteArgv(nullptr, "OPEN", tool.Path.c_str(), {}, "", SW_SHOWNORMAL);
         return;
     }
@@ -92,13 +104,36 @@ void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt
         // A file saved under a new name is the one the macros mean now.
         launch = TToolLaunch::Prepare(tool, StateOf(editor));
     }
-    Check(tool, launch);
+    Check(tool, launch, runs != nullptr);
     if (launch.Use.Prompt && !AskParameters(tool, launch, prompt)) {
+        return;
+    }
+    if (runs) {
+        const bool needsText =
+            tool.ReadsSelection() || tool.OutputKind() == TExternalTool::TOutput::Replace;
+        runs->Start(tool, launch, needsText && editor ? editor->Target() : nullptr);
         return;
     }
     ThrowUnlessStarted(tool, launch,
                        ShellExecuteArgv(nullptr, "OPEN", launch.Program.c_str(), launch.Arguments,
                                         launch.Directory.c_str(), SW_SHOWNORMAL));
+}
+
+}  // namespace
+
+namespace ToolRunner {
+
+void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt, TToolRuns* runs) {
+    if (!runs || tool.OutputKind() == TExternalTool::TOutput::Ignore || OpenedByTheShell(tool)) {
+        StartTool(tool, editor, prompt, nullptr);
+        return;
+    }
+    try {
+        StartTool(tool, editor, prompt, runs);
+    } catch (const Exception& error) {
+        runs->Report(tool.Name, error.Message());
+        throw;
+    }
 }
 
 }  // namespace ToolRunner

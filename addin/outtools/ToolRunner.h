@@ -7,6 +7,7 @@
 #include <string>
 
 class TToolEditor;
+class TToolRuns;
 struct TExternalTool;
 
 namespace ToolRunner {
@@ -24,8 +25,16 @@ using TPrompt = std::function<std::optional<std::string>(const std::string& tool
 // shown through `prompt` where they ask for it, and the program gets them as
 // its arguments in its folder. Raises an Exception naming the tool and the
 // problem, and then nothing starts: a macro that does not expand, a folder
-// that is not there, a file the system does not start with arguments. How
-// the program fares once started is not examined.
-void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt);
+// that is not there, a file the system does not start with arguments.
+//
+// With `runs`, a tool whose output is not ignored is started through them:
+// its output is read, and a program that cannot start (missing, a folder,
+// not executable) raises too, also without parameters; each problem is also
+// written to the Messages view. A tool without parameters whose file is no
+// program (a document, a folder) is still opened by the shell. Without
+// `runs`, or with its output ignored, how the program fares once started is
+// not examined.
+void Start(const TExternalTool& tool, TToolEditor* editor, const TPrompt& prompt,
+           TToolRuns* runs = nullptr);
 
 }  // namespace ToolRunner

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -132,7 +132,8 @@ std::optional<DetachedProcess::Failure> TPipedProcess::Start(const Options& opti
         return failure;
     }
     process.FPid = pid;
-    process.FPidFd = pidfd_open(pid, 0);
+    // The system call itself: glibc 2.36 declares its wrapper without C linkage.
+    process.FPidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     process.FInput = std::exchange(input.Write, -1);
     process.FOutput = std::exchange(output.Read, -1);
     process.FErrors = std::exchange(errors.Read, -1);

@@ -36,6 +36,8 @@ public:
     }
     bool SaveActive() override { return Saved("active"); }
     bool SaveAll() override { return Saved("all"); }
+    std::unique_ptr<TToolTarget> Target() override { return nullptr; }
+    bool ShowSource(const std::string&, int, int) override { return false; }
 
     TEditorState Now;
     int StateAsked = 0;

@@ -83,9 +83,10 @@ TEST(ToolChangeTest, ChangesReachTheDocumentAsTheFileStoresThem) {
     }
 }
 
-// A tool without parameters or folder keeps the bytes it always had; set,
-// they follow the hotkey, and cleared, they leave no attribute behind.
-TEST(ToolChangeTest, ParametersAndFolderAreWrittenOnlyWhenSet) {
+// A tool without parameters, folder, output or input keeps the bytes it
+// always had; set, they follow the hotkey, and cleared, they leave no
+// attribute behind.
+TEST(ToolChangeTest, OptionalAttributesAreWrittenOnlyWhenSet) {
     const std::string plain = R"(<OutTools ToolName="A" ToolPath="/a" ShortCut=""/>)";
     const std::string set =
         R"x(<OutTools ToolName="A" ToolPath="/a" ShortCut="" Parameters="&quot;$EDNAME&quot; -n" WorkDir="$PATH($EDNAME)"/>)x";
@@ -104,6 +105,10 @@ TEST(ToolChangeTest, ParametersAndFolderAreWrittenOnlyWhenSet) {
          R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="" WorkDir="/w"/>)"},
         {handEmpty, TToolChange::Modify(0, {"A", "/a", ""}),
          R"(<OutTools ToolName="A" ToolPath="/a" Parameters="" ShortCut=""/>)"},
+        {plain, TToolChange::Modify(0, {"A", "/a", "", "-", "", "replace", "selection"}),
+         R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="" Parameters="-" Output="replace" Input="selection"/>)"},
+        {R"(<OutTools ToolName="A" ToolPath="/a" ShortCut="" Output="ignore" Input="selection"/>)",
+         TToolChange::Modify(0, {"A", "/a", ""}), plain},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.After);
@@ -115,6 +120,30 @@ TEST(ToolChangeTest, ParametersAndFolderAreWrittenOnlyWhenSet) {
     TNativeXml xml("OutToolsCfg");
     xml.ReadFromString(Config(set));
     EXPECT_EQ(TExternalTool::ReadFrom(*xml.Root()->Nodes(0)), withBoth);
+}
+
+// What the file says is kept as it stands; what is not a known word acts
+// as the default.
+TEST(ExternalToolTest, OutputAndInputReadAsTheirWordsAnyCase) {
+    using TOutput = TExternalTool::TOutput;
+    const struct {
+        const char* Output;
+        const char* Input;
+        TOutput Kind;
+        bool Selection;
+    } cases[] = {
+        {"", "", TOutput::Messages, false},
+        {"messages", "none", TOutput::Messages, false},
+        {"Replace", "SELECTION", TOutput::Replace, true},
+        {"ignore", "selection", TOutput::Ignore, true},
+        {"replace ", "selected", TOutput::Messages, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Output) + "/" + c.Input);
+        const TExternalTool tool{"A", "/a", "", "", "", c.Output, c.Input};
+        EXPECT_EQ(tool.OutputKind(), c.Kind);
+        EXPECT_EQ(tool.ReadsSelection(), c.Selection);
+    }
 }
 
 TEST(ToolChangeTest, AnIndexThatNamesNoToolRaises) {

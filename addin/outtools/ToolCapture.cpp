@@ -1,0 +1,242 @@
+#include "addin/outtools/ToolCapture.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+// Read before the other streams and the view get their turn.
+constexpr std::size_t kReadTurn = 1u << 20;
+
+void TrimTo(std::deque<TToolLine>& lines, std::size_t max, std::size_t& dropped) {
+    while (lines.size() > max) {
+        lines.pop_front();
+        ++dropped;
+    }
+}
+
+// A tool that stops reading its input must not end the host: SIGPIPE is
+// held on this thread, and the one a failed write left is taken back.
+void BlockBrokenPipe() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void DiscardBrokenPipe() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    const timespec none{};
+    sigtimedwait(&set, nullptr, &none);
+}
+
+}  // namespace
+
+TToolCapture::TToolCapture(std::unique_ptr<TPipedProcess> process, Options options,
+                           std::shared_ptr<TThreadGroup> group)
+    : TThread(true, std::move(group)),
+      FProcess(std::move(process)),
+      FOptions(std::move(options)),
+      FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (FInputWritten == FOptions.Input.size()) {
+        FProcess->CloseInput();
+    }
+}
+
+TToolCapture::~TToolCapture() {
+    if (FWake >= 0) {
+        close(FWake);
+    }
+}
+
+void TToolCapture::Stop() {
+    FStopAsked = true;
+    TerminatedSet();
+}
+
+void TToolCapture::TerminatedSet() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(FWake, &one, sizeof one);
+}
+
+TToolCapture::TBatch TToolCapture::Take() {
+    std::lock_guard lock(FLock);
+    TBatch batch;
+    batch.Lines.assign(std::make_move_iterator(FLines.begin()),
+                       std::make_move_iterator(FLines.end()));
+    FLines.clear();
+    batch.Dropped = std::exchange(FDropped, 0);
+    if (FEnd) {
+        batch.End = std::exchange(FEnd, std::nullopt);
+        batch.Output = std::move(FOutput);
+        batch.OutputTooLong = FOutputTooLong;
+    }
+    FNotified = false;
+    return batch;
+}
+
+std::optional<TToolLine> TToolCapture::FirstError() {
+    std::lock_guard lock(FLock);
+    return FFirstError;
+}
+
+void TToolCapture::Keep(TToolLine&& line) {
+    if (line.IsErrorWithPlace() && !FFirstError) {
+        std::lock_guard lock(FLock);
+        FFirstError = line;
+    }
+    FPending.push_back(std::move(line));
+    TrimTo(FPending, FOptions.MaxLines, FPendingDropped);
+}
+
+void TToolCapture::Publish() {
+    bool notify = false;
+    {
+        std::lock_guard lock(FLock);
+        if (FPending.empty() && FPendingDropped == 0 && !FEnd) {
+            return;
+        }
+        for (TToolLine& line : FPending) {
+            FLines.push_back(std::move(line));
+        }
+        FPending.clear();
+        FDropped += std::exchange(FPendingDropped, 0);
+        TrimTo(FLines, FOptions.MaxLines, FDropped);
+        notify = !std::exchange(FNotified, true);
+    }
+    if (notify && FOptions.Notify) {
+        FOptions.Notify();
+    }
+}
+
+TToolCapture::TRead TToolCapture::ReadFrom(int fd, TToolOutputLines* lines) {
+    char buffer[65536];
+    for (std::size_t turn = 0; turn < kReadTurn;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            turn += static_cast<std::size_t>(got);
+            const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+            if (lines) {
+                lines->Add(bytes);
+            } else if (FOutput.size() + bytes.size() <= FOptions.MaxOutputBytes) {
+                FOutput.append(bytes);
+            } else {
+                FOutputTooLong = true;
+            }
+            continue;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        return got < 0 && errno == EAGAIN ? TRead::Drained : TRead::Ended;
+    }
+    return TRead::Turn;
+}
+
+void TToolCapture::ReadAndClose(bool output, TToolOutputLines* lines, bool toTheEnd) {
+    const int fd = output ? FProcess->Output() : FProcess->Errors();
+    if (fd < 0) {
+        return;
+    }
+    TRead read;
+    while ((read = ReadFrom(fd, lines)) == TRead::Turn && toTheEnd) {
+    }
+    if (read == TRead::Ended) {
+        output ? FProcess->CloseOutput() : FProcess->CloseErrors();
+    }
+}
+
+void TToolCapture::WriteInput() {
+    while (FInputWritten < FOptions.Input.size()) {
+        const ssize_t put = write(FProcess->Input(), FOptions.Input.data() + FInputWritten,
+                                  FOptions.Input.size() - FInputWritten);
+        if (put > 0) {
+            FInputWritten += static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else if (put < 0 && errno == EAGAIN) {
+            return;
+        } else {
+            // The tool closed its input: what it did not read is not its.
+            DiscardBrokenPipe();
+            break;
+        }
+    }
+    FProcess->CloseInput();
+}
+
+void TToolCapture::Execute() {
+    BlockBrokenPipe();
+    const auto keep = [this](TToolLine&& line) { Keep(std::move(line)); };
+    TToolOutputLines outputLines(FOptions.Folder, keep);
+    TToolOutputLines errorLines(FOptions.Folder, keep);
+    TToolOutputLines* outputTo = FOptions.KeepOutput ? nullptr : &outputLines;
+    std::optional<std::chrono::steady_clock::time_point> killAt;
+    bool politeSent = false;
+    std::optional<int> status;
+    while (!status) {
+        if (Terminated()) {
+            // The host goes; the tool stays, and someone else reads it.
+            FProcess->CloseInput();
+            FProcess->HandOver();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (FStopAsked && !politeSent) {
+            politeSent = FProcess->SignalGroup(SIGTERM);
+            killAt = now + FOptions.Grace;
+        } else if (killAt && now >= *killAt) {
+            FProcess->SignalGroup(SIGKILL);
+            killAt.reset();
+        }
+        std::array<pollfd, 5> fds{{{FProcess->Output(), POLLIN, 0},
+                                   {FProcess->Errors(), POLLIN, 0},
+                                   {FProcess->Input(), POLLOUT, 0},
+                                   {FProcess->EndHandle(), POLLIN, 0},
+                                   {FWake, POLLIN, 0}}};
+        const int timeout =
+            killAt ? static_cast<int>(
+                         std::chrono::ceil<std::chrono::milliseconds>(*killAt - now).count())
+                   : -1;
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+            break;
+        }
+        if (fds[4].revents != 0) {
+            std::uint64_t count;
+            [[maybe_unused]] const ssize_t got = read(FWake, &count, sizeof count);
+        }
+        if (fds[0].revents != 0) {
+            ReadAndClose(true, outputTo, false);
+        }
+        if (fds[1].revents != 0) {
+            ReadAndClose(false, &errorLines, false);
+        }
+        if (fds[2].revents != 0) {
+            WriteInput();
+        }
+        if (fds[3].revents != 0) {
+            status = FProcess->Reap();
+        }
+        Publish();
+    }
+    // What the tool wrote before it ended is still in the pipes; whatever it
+    // left running that holds them is read by someone else.
+    ReadAndClose(true, outputTo, true);
+    ReadAndClose(false, &errorLines, true);
+    FProcess->HandOver();
+    outputLines.Finish();
+    errorLines.Finish();
+    {
+        std::lock_guard lock(FLock);
+        FEnd = TEnd{status.value_or(0), std::chrono::steady_clock::now() - FStarted};
+    }
+    Publish();
+}
