@@ -12,6 +12,7 @@
 #include "platform/winapi/MessageBox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +30,8 @@ namespace {
 
 constexpr int kDesignedClientWidth = 240;
 // Below the designed hotkey field (its bottom is at 134): the key owner's
-// line, then the parameters' and the folder's rows, then the buttons.
+// line, then the rows of the parameters, the folder, the input and the
+// output, then the buttons.
 constexpr int kKeyOwnerTop = 138;
 constexpr int kKeyOwnerHeight = 16;
 constexpr int kParametersTop = kKeyOwnerTop + kKeyOwnerHeight + 4;
@@ -41,7 +43,9 @@ constexpr int kFieldChars = 40;
 constexpr int kMacroButtonWidth = 25;
 // As designed: 12 pixels from the fields above to the buttons, 10 below
 // them, and 9 right of the designed name field.
-constexpr int kButtonsTop = kParametersTop + kRowHeight + kFieldHeight + 12;
+constexpr int kInputTop = kParametersTop + 2 * kRowHeight;
+constexpr int kOutputTop = kInputTop + kRowHeight;
+constexpr int kButtonsTop = kOutputTop + kFieldHeight + 12;
 constexpr int kButtonHeight = 25;
 constexpr int kClientHeight = kButtonsTop + kButtonHeight + 10;
 constexpr int kRightMargin = 9;
@@ -68,6 +72,34 @@ bool TypesText(TShortCut key) {
     return code == 0x20 || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
            (code >= 0x60 && code <= 0x6F) || (code >= 0xBA && code <= 0xC0) ||
            (code >= 0xDB && code <= 0xDF);
+}
+
+// The choices of the input and output boxes: what each means, as the
+// tools file says it (the default first), and as the box shows it.
+struct TChoice {
+    const char* Word;
+    const char* Text;
+};
+
+constexpr TChoice kInputChoices[] = {
+    {TExternalTool::kNoInput, "无"},
+    {TExternalTool::kSelection, "选中的文字（未选中时为整个文件）"},
+};
+
+constexpr TChoice kOutputChoices[] = {
+    {TExternalTool::kMessages, "显示在消息窗口"},
+    {TExternalTool::kReplace, "替换选中的文字（未选中时插入到光标处）"},
+    {TExternalTool::kIgnore, "不读取（工具独立运行）"},
+};
+
+template <std::size_t N>
+QComboBox* PlaceChoices(QWidget* parent, const char* name, int top, int width,
+                        const TChoice (&choices)[N]) {
+    auto* box = Controls::Place<QComboBox>(parent, name, kFieldLeft, top, width, kFieldHeight);
+    for (const TChoice& choice : choices) {
+        box->addItem(FromAnsi(choice.Text), QString::fromLatin1(choice.Word));
+    }
+    return box;
 }
 
 // Labels size themselves to their text, one line of Tahoma 8 point.
@@ -109,6 +141,9 @@ void TFrmModifyOutTools::CreateControls() {
                                      "BtnParametersMacro", ToolMacros::All());
     EditWorkDir = PlaceMacroField("EditWorkDir", kParametersTop + kRowHeight, BtnWorkDirMacro,
                                   "BtnWorkDirMacro", ToolMacros::ForFolder());
+    const int choiceWidth = BtnWorkDirMacro->geometry().right() + 1 - kFieldLeft;
+    ComboInput = PlaceChoices(this, "ComboInput", kInputTop, choiceWidth, kInputChoices);
+    ComboOutput = PlaceChoices(this, "ComboOutput", kOutputTop, choiceWidth, kOutputChoices);
     // The fields may make the dialog wider than designed, never narrower.
     const int clientWidth =
         std::max(kDesignedClientWidth, BtnWorkDirMacro->geometry().right() + 1 + kRightMargin);
@@ -127,6 +162,8 @@ void TFrmModifyOutTools::CreateControls() {
         PlaceLineLabel(this, "LabelParameters", "参数", 8, kParametersTop + 4, kFieldLeft - 10);
     LabelWorkDir = PlaceLineLabel(this, "LabelWorkDir", "起始目录", 8,
                                   kParametersTop + kRowHeight + 4, kFieldLeft - 10);
+    LabelInput = PlaceLineLabel(this, "LabelInput", "输入", 8, kInputTop + 4, kFieldLeft - 10);
+    LabelOutput = PlaceLineLabel(this, "LabelOutput", "输出", 8, kOutputTop + 4, kFieldLeft - 10);
 
     Edit1->setFocus();
 }
@@ -209,6 +246,8 @@ void TFrmModifyOutTools::BeginModify(const TExternalTool& tool) {
     HotKey1->SetHotKey(tool.Key());
     EditParameters->setText(FromAnsi(tool.Parameters));
     EditWorkDir->setText(FromAnsi(tool.WorkDir));
+    ComboInput->setCurrentIndex(tool.ReadsSelection() ? 1 : 0);
+    ComboOutput->setCurrentIndex(static_cast<int>(tool.OutputKind()));
 }
 
 void TFrmModifyOutTools::HotKey1Exit() {
@@ -247,6 +286,17 @@ TExternalTool TFrmModifyOutTools::EnteredTool() const {
     tool.ShortCut = FShortCutText;
     tool.Parameters = ToAnsi(EditParameters->text());
     tool.WorkDir = SysUtils::Trim(ToAnsi(EditWorkDir->text()));
+    // A word the file holds stays while it means the choice; the default
+    // is written as no attribute.
+    const auto chosen = [](const QComboBox* box, const std::string& stored, bool same) {
+        return same                       ? stored
+               : box->currentIndex() == 0 ? std::string()
+                                          : box->currentData().toString().toStdString();
+    };
+    tool.Input = chosen(ComboInput, FTool.Input,
+                        FTool.ReadsSelection() == (ComboInput->currentIndex() == 1));
+    tool.Output = chosen(ComboOutput, FTool.Output,
+                         static_cast<int>(FTool.OutputKind()) == ComboOutput->currentIndex());
     return tool;
 }
 

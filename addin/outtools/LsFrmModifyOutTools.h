@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,11 @@ public:
     QLabel* LabelWorkDir;
     QLineEdit* EditWorkDir;
     QToolButton* BtnWorkDirMacro;
+    // Below them: what the tool reads on its input and where its output goes.
+    QLabel* LabelInput;
+    QComboBox* ComboInput;
+    QLabel* LabelOutput;
+    QComboBox* ComboOutput;
 
     // True: a new tool, checked against FConfigured; false: FTool is modified.
     bool FAddMode = false;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -488,13 +489,15 @@ TEST_F(FrmModifyOutToolsTest, AddWithoutTheConfiguredToolsShowsAnErrorAndStaysOp
     EXPECT_TRUE(Form.isVisible());
 }
 
-TEST_F(FrmModifyOutToolsTest, ParametersAndFolderSitBelowTheDesignAndShowWhole) {
+TEST_F(FrmModifyOutToolsTest, ParametersFolderInputAndOutputSitBelowTheDesignAndShowWhole) {
     const int below = Form.LabelKeyOwner->geometry().bottom();
     QRect previous;
     for (QWidget* control :
          {static_cast<QWidget*>(Form.LabelParameters), static_cast<QWidget*>(Form.EditParameters),
           static_cast<QWidget*>(Form.BtnParametersMacro), static_cast<QWidget*>(Form.LabelWorkDir),
-          static_cast<QWidget*>(Form.EditWorkDir), static_cast<QWidget*>(Form.BtnWorkDirMacro)}) {
+          static_cast<QWidget*>(Form.EditWorkDir), static_cast<QWidget*>(Form.BtnWorkDirMacro),
+          static_cast<QWidget*>(Form.LabelInput), static_cast<QWidget*>(Form.ComboInput),
+          static_cast<QWidget*>(Form.LabelOutput), static_cast<QWidget*>(Form.ComboOutput)}) {
         const std::string name = control->objectName().toStdString();
         EXPECT_GT(control->y(), below) << name;
         EXPECT_TRUE(Form.rect().contains(control->geometry())) << name;
@@ -504,6 +507,8 @@ TEST_F(FrmModifyOutToolsTest, ParametersAndFolderSitBelowTheDesignAndShowWhole) 
     }
     EXPECT_EQ(Text(Form.LabelParameters), "参数");
     EXPECT_EQ(Text(Form.LabelWorkDir), "起始目录");
+    EXPECT_EQ(Text(Form.LabelInput), "输入");
+    EXPECT_EQ(Text(Form.LabelOutput), "输出");
     EXPECT_EQ(Text(Form.BtnParametersMacro), "宏");
     EXPECT_EQ(Form.EditParameters->y(), Form.BtnParametersMacro->y());
     EXPECT_LT(Form.EditParameters->geometry().right(), Form.BtnParametersMacro->x());
@@ -556,6 +561,48 @@ TEST_F(FrmModifyOutToolsTest, ParametersAndFolderComeAndGoWithTheTool) {
     // The folder loses its surrounding blanks, as the path does; the
     // parameters stay as typed.
     EXPECT_EQ(Form.Tool(), (TExternalTool{"T", "/t", "", " \"$EDNAME\" ", "/new dir"}));
+}
+
+// A choice the person leaves keeps the word the file holds; one changed
+// is written as its word, and the default as none.
+TEST_F(FrmModifyOutToolsTest, InputAndOutputAreChosenWithKeysAndWrittenOnlyWhenChanged) {
+    const struct {
+        const char* Input;
+        const char* Output;
+        int InputDowns;   // from the choice shown, Up first to the top
+        int OutputDowns;  // -1: left alone
+        const char* WantInput;
+        const char* WantOutput;
+    } cases[] = {
+        {"", "", -1, -1, "", ""},
+        {"SELECTION", "Replace", -1, -1, "SELECTION", "Replace"},
+        {"", "", 1, 1, "selection", "replace"},
+        {"", "", -1, 2, "", "ignore"},
+        {"selection", "ignore", 0, 0, "", ""},
+        {"", "bogus", -1, -1, "", "bogus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Input) + "/" + c.Output);
+        TFrmModifyOutTools form;
+        form.BeginModify({"T", "/t", "", "", "", c.Output, c.Input});
+        Show(form);
+        const auto choose = [](QComboBox* box, int downs) {
+            if (downs < 0) {
+                return;
+            }
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Home);
+            for (int i = 0; i < downs; ++i) {
+                QTest::keyClick(box, Qt::Key_Down);
+            }
+        };
+        choose(form.ComboInput, c.InputDowns);
+        choose(form.ComboOutput, c.OutputDowns);
+        Click(form.BtnOk);
+        EXPECT_EQ(form.result(), IDOK);
+        EXPECT_EQ(form.Tool().Input, c.WantInput);
+        EXPECT_EQ(form.Tool().Output, c.WantOutput);
+    }
 }
 
 // What a person sees of a control: a label only as far as its text reaches,
