@@ -3,18 +3,20 @@
 
 #include "host/Gallery.h"
 #include "host/HostEditor.h"
+#include "host/HostMessages.h"
 #include "host/HostModules.h"
 #include "host/HostObject.h"
 #include "host/Keymap.h"
 #include "host/MainWindow.h"
 #include "platform/ota/Editors.h"
+#include "platform/ota/Messages.h"
 #include "platform/ota/Modules.h"
 #include "platform/ota/Repository.h"
 #include "platform/ota/ToolsAPI.h"
 
-using THostServicesBase =
-    THostObject<INTAServices, IOTAServices, IOTAKeyboardServices, IOTAModuleServices,
-                IOTAGalleryCategoryManager, IOTAEditorServices>;
+using THostServicesBase = THostObject<INTAServices, IOTAServices, IOTAKeyboardServices,
+                                      IOTAModuleServices, IOTAGalleryCategoryManager,
+                                      IOTAEditorServices, IOTAMessageServices, IOTAActionServices>;
 
 class THostServices : public THostServicesBase {
 public:
@@ -23,7 +25,8 @@ public:
           FMainWindow(mainWindow),
           FKeymap(version),
           FModules(version, *mainWindow),
-          FGallery(version) {}
+          FGallery(version),
+          FMessages(version, *mainWindow) {}
 
     TMainMenu* GetMainMenu() override { return FMainWindow->MainMenu(); }
     HWND GetParentHandle() override { return FMainWindow; }
@@ -47,6 +50,20 @@ public:
         return HostEditor::TopBuffer(Version(), FMainWindow);
     }
     IPtr<IOTAEditView> GetTopView() override { return HostEditor::TopView(Version(), FMainWindow); }
+    IPtr<IOTAMessageGroup> AddMessageGroup(const std::string& groupName) override {
+        return FMessages.AddMessageGroup(groupName);
+    }
+    void AddTitleMessage(const std::string& messageStr, IOTAMessageGroup* group) override {
+        FMessages.AddTitleMessage(messageStr, group);
+    }
+    void AddToolMessage(const std::string& fileName, const std::string& messageStr,
+                        const std::string& prefixStr, int lineNumber, int columnNumber,
+                        IOTAMessageGroup* group) override {
+        FMessages.AddToolMessage(fileName, messageStr, prefixStr, lineNumber, columnNumber, group);
+    }
+    void ClearToolMessages(IOTAMessageGroup* group) override { FMessages.ClearToolMessages(group); }
+    void ShowMessageView(IOTAMessageGroup* group) override { FMessages.ShowMessageView(group); }
+    bool OpenFile(const std::string& fileName) override { return FMessages.OpenFile(fileName); }
 
     TKeymap& Keymap() { return FKeymap; }
     TModules& Modules() { return FModules; }
@@ -56,4 +73,5 @@ private:
     TKeymap FKeymap;
     TModules FModules;
     TGallery FGallery;
+    THostMessages FMessages;
 };

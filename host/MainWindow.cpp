@@ -3,6 +3,7 @@
 #include "host/DiskWatch.h"
 #include "host/EditorPage.h"
 #include "host/Keymap.h"
+#include "host/MessageView.h"
 #include "host/SourceFile.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Dialogs.h"
@@ -37,11 +38,13 @@ TMainWindow::TMainWindow(const QString& title, bool scratch)
     : FMainMenu(std::make_unique<TMainMenu>(menuBar())),
       FTabs(new QTabWidget(this)),
       FDiskWatch(new TDiskWatch(this, [this] { return Pages(); })),
-      FFormat(new QLabel(this)) {
+      FFormat(new QLabel(this)),
+      FMessageView(new TMessageView(this)) {
     setWindowTitle(title);
     setObjectName(QStringLiteral("MainWindow"));
     FTabs->setObjectName(QStringLiteral("EditorTabs"));
     setCentralWidget(FTabs);
+    addDockWidget(Qt::BottomDockWidgetArea, FMessageView);
     FFormat->setObjectName(QStringLiteral("FileFormat"));
     statusBar()->addPermanentWidget(FFormat);
     connect(FTabs, &QTabWidget::currentChanged, this, &TMainWindow::ShowFormat);
@@ -84,6 +87,7 @@ TMainWindow::TMainWindow(const QString& title, bool scratch)
 
     TMenuItem* view = AddMenu("&View");
     AddCommand(view, "&Status Bar", [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    AddCommand(view, "&Messages", [this] { FMessageView->ShowRow(-1); });
 
     AddMenu("&Tools");
 

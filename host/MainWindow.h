@@ -1,7 +1,7 @@
 #pragma once
 // The host's main window: a main menu the experts extend, a code editor with
-// a tab per open file, and the keymap's hook on every key pressed anywhere
-// in the window.
+// a tab per open file, the Messages view under it, and the keymap's hook on
+// every key pressed anywhere in the window.
 
 #include "platform/vcl/Menus.h"
 
@@ -18,6 +18,7 @@ class QTabWidget;
 class TDiskWatch;
 class TEditorPage;
 class TKeymap;
+class TMessageView;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -56,6 +57,7 @@ public:
     void SetKeymap(TKeymap* keymap) { FKeymap = keymap; }
     // What follows the open files on disk.
     TDiskWatch& DiskWatch() const { return *FDiskWatch; }
+    TMessageView* MessageView() const { return FMessageView; }
 
 signals:
     // The IDE ends with its main window, whatever else is still open.
@@ -100,4 +102,5 @@ private:
     TKeymap* FKeymap = nullptr;
     TDiskWatch* FDiskWatch;
     QLabel* FFormat;
+    TMessageView* FMessageView;
 };
