@@ -6,6 +6,7 @@
 #include "platform/winapi/AnsiQString.h"
 #include "platform/xml/FileBytes.h"
 #include "support/TemporaryFolder.h"
+#include "tests/host/CountingKeyBinding.h"
 #include "tests/host/HostWindowFixture.h"
 
 #include <sys/socket.h>
@@ -32,29 +33,6 @@ using MainWindowTest = HostWindowTest;
 // A unit as the IDE writes one: GBK, CR LF.
 const std::string kUnit = ToAnsi(QStringLiteral(
     "unit 单元;\r\n\r\ninterface\r\n\r\n{ 中文注释 }\r\n\r\nimplementation\r\n\r\nend.\r\n"));
-
-// Binds Ctrl+S, as a tool's hotkey may.
-class SaveKeyBinding : public TNotifierObject<IdeVersion::D2007, IOTAKeyboardBinding> {
-public:
-    explicit SaveKeyBinding(int& presses) : FPresses(presses) {}
-
-    TBindingType GetBindingType() override { return btPartial; }
-    std::string GetDisplayName() override { return "Save key"; }
-    std::string GetName() override { return "Test.SaveKey"; }
-    void BindKeyboard(IOTAKeyBindingServices* services) override {
-        static constexpr TShortCut kKey = scCtrl | 'S';
-        services->AddKeyBinding(
-            &kKey, 1,
-            [this](IOTAKeyContext*, TShortCut, TKeyBindingResult& result) {
-                ++FPresses;
-                result = krHandled;
-            },
-            nullptr, 0, "", "");
-    }
-
-private:
-    int& FPresses;
-};
 
 // The folder relative names start from, while the object lives.
 class CurrentFolder {
@@ -253,7 +231,7 @@ TEST_F(MainWindowTest, AKeymapBindingOfCtrlSComesBeforeSave) {
     const QString file = Put(QStringLiteral("a.pas"), "unit a;\n");
     Start({file});
     int presses = 0;
-    Host->Services().AddKeyboardBinding(new SaveKeyBinding(presses));
+    Host->Services().AddKeyboardBinding(new CountingKeyBinding(scCtrl | 'S', presses));
     Type(Page(), "x");
     Press(Page(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(presses, 1);
@@ -369,7 +347,7 @@ TEST_F(MainWindowTest, AToolKeyWorksInEveryWindowButAModalOne) {
         SCOPED_TRACE(c.Name);
         Start({});
         int presses = 0;
-        Host->Services().AddKeyboardBinding(new SaveKeyBinding(presses));
+        Host->Services().AddKeyboardBinding(new CountingKeyBinding(scCtrl | 'S', presses));
         Window().show();
         QWidget other;
         other.setWindowModality(c.Modality);
