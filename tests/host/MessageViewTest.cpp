@@ -238,6 +238,26 @@ TEST_F(MessageViewTest, ClearingAGroupLeavesTheOthersLines) {
     EXPECT_TRUE(Lines().isEmpty());
 }
 
+TEST_F(MessageViewTest, ShowingTheViewBringsTheGroupsLastLineIntoSight) {
+    StartHost();
+    const IPtr<IOTAMessageGroup> first = Messages()->AddMessageGroup("first");
+    const IPtr<IOTAMessageGroup> second = Messages()->AddMessageGroup("second");
+    for (IOTAMessageGroup* group : {first.get(), second.get()}) {
+        for (int line = 0; line < 200; ++line) {
+            Messages()->AddToolMessage("", group->GetGroupName(), "", 0, 0, group);
+        }
+    }
+    const auto inSight = [this](int row) {
+        return List()->viewport()->rect().contains(
+            List()->visualRect(List()->model()->index(row, 0)));
+    };
+    Messages()->ShowMessageView(first.get());
+    EXPECT_TRUE(inSight(199));
+    EXPECT_FALSE(inSight(399));
+    Messages()->ShowMessageView(nullptr);
+    EXPECT_TRUE(inSight(399));
+}
+
 // The stop procedure is the expert's code: it must go when the expert lets
 // its group go, though the group's lines stay.
 TEST_F(MessageViewTest, AGroupTheExpertReleasedLeavesItsLinesWithoutStop) {
