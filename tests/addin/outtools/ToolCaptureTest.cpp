@@ -122,14 +122,21 @@ TEST_F(ToolCaptureTest, OnlyTheNewestLinesAreKeptAndTheOthersCounted) {
     EXPECT_EQ(run.Texts.back(), "200000");
 }
 
-TEST_F(ToolCaptureTest, StopEndsTheWholeGroupPolitely) {
-    const CaptureRun run =
-        Capture("sleep 100 & wait", {}, [](TToolCapture& capture) { capture.Stop(); });
+TEST_F(ToolCaptureTest, StopEndsTheToolPolitely) {
+    const CaptureRun run = Capture("echo ready; exec sleep 100", {}, StopOnceItSpoke);
     ASSERT_TRUE(run.End);
     EXPECT_TRUE(WIFSIGNALED(run.End->Status));
     EXPECT_EQ(WTERMSIG(run.End->Status), SIGTERM);
-    // The sleep went with it: nothing of the group is left.
-    EXPECT_NE(kill(-run.Pid, 0), 0);
+}
+
+// The tool itself ignores the signal; what it started does not, and the
+// tool ends when that has: 128 + SIGTERM is how its child ended.
+TEST_F(ToolCaptureTest, StopReachesWhatTheToolStarted) {
+    const CaptureRun run = Capture(
+        "trap '' TERM; (trap - TERM; echo ready; exec sleep 100) & wait $!", {}, StopOnceItSpoke);
+    ASSERT_TRUE(run.End);
+    ASSERT_TRUE(WIFEXITED(run.End->Status));
+    EXPECT_EQ(WEXITSTATUS(run.End->Status), 128 + SIGTERM);
 }
 
 TEST_F(ToolCaptureTest, AToolThatIgnoresThePoliteSignalIsEndedAfterTheGrace) {
