@@ -2,7 +2,9 @@
 // against the same 1,000 GETs made with plain libcurl on one reused handle,
 // both against one loopback server that answers as the translation service
 // does. Prints the ratio of the two at the end: what the client adds to a
-// request (building the URL, decoding the body, reading the JSON).
+// request (building the URL, decoding the body, reading the JSON). The same
+// 1,000 translations through the window's worker, each answer handed back
+// to the main thread's event loop, against the same GETs.
 // And the offline language identification: 1,000 sentences through CLD2
 // against 100 one-word translations through a real APY server (where one
 // is installed), the least a user would pay asking the engine instead;
@@ -12,6 +14,7 @@
 
 #include "addin/translate/LsGoogleTranslate.h"
 #include "addin/translate/LsLanguageDetect.h"
+#include "addin/translate/LsTranslateWorker.h"
 #include "addin/translate/UrlText.h"
 #include "platform/winapi/CodePage.h"
 #include "support/ApertiumServer.h"
@@ -20,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <stdlib.h>
+#include <QCoreApplication>
 
 #include <cstdio>
 #include <limits>
@@ -36,6 +40,27 @@ void BM_Translate(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < Calls; ++i) {
             benchmark::DoNotOptimize(client.TranslateUtf8("hello world"));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Calls);
+}
+
+// As the window asks: on the worker, the answer back on the main thread.
+void BM_TranslateThroughWorker(benchmark::State& state) {
+    TTranslateWorker worker(LsTranslateSettings::Service());
+    const auto job = [](TLsGoogleTranslate& client) {
+        return client.TranslateUtf8("hello world", 22, 15);
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < Calls; ++i) {
+            bool answered = false;
+            worker.Run(job, [&answered](const std::string& answer, std::exception_ptr) {
+                benchmark::DoNotOptimize(answer);
+                answered = true;
+            });
+            while (!answered) {
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }
         }
     }
     state.SetItemsProcessed(state.iterations() * Calls);
@@ -110,6 +135,7 @@ void BM_PlainCurlGet(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateThroughWorker)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCurlGet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cld2Identify)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApyOneWord)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -135,6 +161,7 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    QCoreApplication application(argc, argv);
     LoopbackServer server;
     server.Answer(Path,
                   {CodePage::AnsiToUtf8(R"({"responseData": {"translatedText": "你好，世界"}, )"
@@ -152,6 +179,8 @@ int main(int argc, char** argv) {
         }
     };
     ratio("BM_Translate", "BM_PlainCurlGet", "TranslateUtf8 / plain libcurl, 1,000 requests");
+    ratio("BM_TranslateThroughWorker", "BM_PlainCurlGet",
+          "through the worker / plain libcurl, 1,000 requests");
     const auto cld2 = reporter.Best.find("BM_Cld2Identify");
     const auto apy = reporter.Best.find("BM_ApyOneWord");
     if (cld2 != reporter.Best.end() && apy != reporter.Best.end()) {

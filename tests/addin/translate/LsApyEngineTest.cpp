@@ -227,7 +227,7 @@ TEST_F(OwnEngineTest, TheTranslatorTranslatesThroughItsOwnLoopbackEngineWhichEnd
     // A request now would hold the IDE until APY serves.
     EXPECT_EQ(LoadedTranslator::Panel(*window), FromAnsi("翻译引擎正在启动，请稍候"));
     EXPECT_FALSE(translate->isEnabled());
-    ASSERT_TRUE(LoadedTranslator::WaitForPanel(*window, "网络已经连接", kStartBound));
+    ASSERT_TRUE(LoadedTranslator::WaitForPanel(*window, "翻译引擎已经就绪", kStartBound));
     EXPECT_TRUE(translate->isEnabled());
 
     const std::vector<pid_t> engines = OwnEngines();
@@ -245,8 +245,9 @@ TEST_F(OwnEngineTest, TheTranslatorTranslatesThroughItsOwnLoopbackEngineWhichEnd
     source->setFocus();
     QTest::keyClicks(source, QStringLiteral("Hello"));
     QTest::mouseClick(translate, Qt::LeftButton);
-    EXPECT_EQ(window->findChild<TMemo*>(QStringLiteral("Memo2"))->WholeText(),
-              QStringLiteral("Hola"));
+    const TMemo* result = window->findChild<TMemo*>(QStringLiteral("Memo2"));
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return result->WholeText() == QStringLiteral("Hola"); }, kStartBound));
 
     const std::vector<pid_t> group = ProcessTable::GroupMembers(engines[0]);
     Close(*window);
@@ -277,7 +278,7 @@ TEST_F(OwnEngineTest, AWindowOpenedAfterTheEngineDiedStartsANewOne) {
     LoadedTranslator translator;
     QWidget* first = translator.ShowWindow();
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(LoadedTranslator::WaitForPanel(*first, "网络已经连接", kStartBound));
+    ASSERT_TRUE(LoadedTranslator::WaitForPanel(*first, "翻译引擎已经就绪", kStartBound));
     const std::vector<pid_t> died = OwnEngines();
     ASSERT_EQ(died.size(), 1u);
     ::kill(-died[0], SIGKILL);
@@ -286,7 +287,7 @@ TEST_F(OwnEngineTest, AWindowOpenedAfterTheEngineDiedStartsANewOne) {
 
     QWidget* second = translator.ShowWindow();
     ASSERT_NE(second, nullptr);
-    EXPECT_TRUE(LoadedTranslator::WaitForPanel(*second, "网络已经连接", kStartBound));
+    EXPECT_TRUE(LoadedTranslator::WaitForPanel(*second, "翻译引擎已经就绪", kStartBound));
     const std::vector<pid_t> serving = OwnEngines();
     ASSERT_EQ(serving.size(), 1u);
     EXPECT_NE(serving[0], died[0]);

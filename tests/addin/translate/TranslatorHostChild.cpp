@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     LoadedTranslator translator;
     const QWidget* window = translator.ShowWindow();
-    const bool serving = window != nullptr && LoadedTranslator::WaitForPanel(
-                                                  *window, "网络已经连接", std::chrono::minutes(1));
+    const bool serving =
+        window != nullptr &&
+        LoadedTranslator::WaitForPanel(*window, "翻译引擎已经就绪", std::chrono::minutes(1));
     std::puts(serving ? "serving" : "not serving");
     std::fflush(stdout);
     return QApplication::exec();
