@@ -46,14 +46,18 @@ TOTAEditPos PlaceOf(const QTextDocument& document, int documentPosition) {
     return {AnsiLength(before) + 1, block.blockNumber() + 1};
 }
 
+// A line past the end is the text's end, so that a writer copies it all.
 int LinearPosition(const QTextDocument& document, const TOTAEditPos& place) {
+    const bool pastEnd = place.Line > document.blockCount();
     const int line = std::clamp(place.Line, 1, document.blockCount());
     int linear = 0;
     QTextBlock block = document.firstBlock();
     for (int number = 1; number < line; ++number, block = block.next()) {
         linear += AnsiLength(block.text()) + kBreakBytes;
     }
-    return linear + std::clamp(place.Col - 1, 0, AnsiLength(block.text()));
+    const QString text = block.text();
+    const int chars = pastEnd ? text.size() : CharsWithin(text, std::max(place.Col - 1, 0));
+    return linear + AnsiLength(text.left(chars));
 }
 
 int DocumentPositionOfLinear(const QTextDocument& document, int linear) {

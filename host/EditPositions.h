@@ -15,6 +15,8 @@ namespace EditPositions {
 int DocumentPosition(const QTextDocument& document, const TOTAEditPos& place);
 TOTAEditPos PlaceOf(const QTextDocument& document, int documentPosition);
 
+// The linear position of a place, taken as DocumentPosition takes it, but
+// a line past the end is the end of the text.
 int LinearPosition(const QTextDocument& document, const TOTAEditPos& place);
 // The document position of a linear one, clamped to the document.
 int DocumentPositionOfLinear(const QTextDocument& document, int linear);

@@ -169,7 +169,13 @@ TEST_P(HostEditorTest, ABufferAndViewOfAClosedPageAnswerEmpty) {
     OpenFile("Project1.dpr", kProgram);
     const IPtr<IOTAEditView> view = Editors()->GetTopView();
     const IPtr<IOTAEditBuffer> buffer = view->GetBuffer();
+    IPtr<IOTAEditWriter> writer = buffer->CreateUndoableWriter();
+    writer->DeleteTo(10);
     delete Page();
+    writer = {};
+    EXPECT_THROW(buffer->CreateUndoableWriter(), Exception);
+    EXPECT_EQ(buffer->GetText(), "");
+    EXPECT_EQ(view->CharPosToPos({5, 2}), 0);
     EXPECT_EQ(buffer->GetFileName(), "");
     EXPECT_FALSE(buffer->GetModified());
     EXPECT_EQ(buffer->GetLineText(1), "");
@@ -177,6 +183,129 @@ TEST_P(HostEditorTest, ABufferAndViewOfAClosedPageAnswerEmpty) {
     EXPECT_EQ(view->GetSelectedText(), "");
     EXPECT_THROW(buffer->Save(), Exception);
     EXPECT_EQ(view->GetBuffer()->GetFileName(), "");
+}
+
+struct PositionCase {
+    const char* Name;
+    std::string Text;
+    TOTAEditPos Place;
+    int Position;
+};
+
+// A position counts GBK bytes and each line break as CR LF, whatever break
+// the file has; a place beyond a line or the text is its end.
+TEST_P(HostEditorTest, APlaceIsThePositionOfItsGbkBytesWithCrLfBreaks) {
+    const std::string lf = ToAnsi(QStringLiteral("工程\n中"));
+    const PositionCase cases[] = {
+        {"start", kProgram, {1, 1}, 0},
+        {"before a Chinese character", kProgram, {9, 1}, 8},
+        {"after one Chinese character", kProgram, {11, 1}, 10},
+        {"inside a Chinese character", kProgram, {10, 1}, 8},
+        {"end of a line", kProgram, {14, 1}, 13},
+        {"a column past the line's end", kProgram, {40, 1}, 13},
+        {"after the first CR LF", kProgram, {1, 2}, 15},
+        {"after two Chinese characters", kProgram, {13, 2}, 27},
+        {"after two CR LF", kProgram, {1, 3}, 34},
+        {"the empty last line", kProgram, {1, 4}, 40},
+        {"a line past the end", kProgram, {1, 9}, 40},
+        {"a line past a last line without break", "end.\r\nx", {1, 5}, 7},
+        {"a line before the first", kProgram, {3, 0}, 2},
+        {"a LF break counts two", lf, {1, 2}, 6},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const PositionCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        OpenFile("p" + std::to_string(i) + ".pas", c.Text);
+        const IPtr<IOTAEditView> view = Editors()->GetTopView();
+        EXPECT_EQ(view->CharPosToPos(c.Place), c.Position);
+    }
+    EXPECT_EQ(Editors()->GetTopBuffer()->GetText(), ToAnsi(QStringLiteral("工程\r\n中")));
+}
+
+TEST_P(HostEditorTest, TheBlockIsTheSelectionOrTheCursorAndItsPositionsHoldItsText) {
+    OpenFile("Project1.dpr", kProgram);
+    const IPtr<IOTAEditView> view = Editors()->GetTopView();
+    Keys keys = {{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Down, Qt::NoModifier}};
+    keys.insert(keys.end(), 8, {Qt::Key_Right, Qt::NoModifier});  // "  s := '"
+    Press(keys);
+    EXPECT_EQ(view->GetBlockStart(), (TOTAEditPos{9, 2}));
+    EXPECT_EQ(view->GetBlockAfter(), (TOTAEditPos{9, 2}));
+    // "中文abc';", the break and "e", selected from its end backwards.
+    keys = {{Qt::Key_Down, Qt::NoModifier},
+            {Qt::Key_Home, Qt::NoModifier},
+            {Qt::Key_Right, Qt::NoModifier}};
+    keys.insert(keys.end(), 9, {Qt::Key_Left, Qt::ShiftModifier});
+    Press(keys);
+    EXPECT_EQ(view->GetBlockStart(), (TOTAEditPos{9, 2}));
+    EXPECT_EQ(view->GetBlockAfter(), (TOTAEditPos{2, 3}));
+    const int start = view->CharPosToPos(view->GetBlockStart());
+    const int after = view->CharPosToPos(view->GetBlockAfter());
+    EXPECT_EQ(view->GetBuffer()->GetText().substr(start, after - start), view->GetSelectedText());
+    EXPECT_EQ(view->GetSelectedText(), ToAnsi(QStringLiteral("中文abc';\r\ne")));
+}
+
+struct WriterCase {
+    const char* Name;
+    void (*Write)(IOTAEditWriter& writer);
+    std::string Expected;
+};
+
+// Whatever the writer did is one step that one Ctrl+Z in the editor undoes.
+TEST_P(HostEditorTest, TheWriterChangesTheTextAsOneUndoStep) {
+    const WriterCase cases[] = {
+        {"a word and a break replaced by two lines",
+         [](IOTAEditWriter& w) {
+             w.CopyTo(8);
+             w.DeleteTo(17);
+             w.Insert("X\r\nY");
+         },
+         ToAnsi(QStringLiteral("program X\r\nYs := '中文abc';\r\nend.\r\n"))},
+        {"Chinese characters deleted",
+         [](IOTAEditWriter& w) {
+             w.CopyTo(23);
+             w.DeleteTo(27);
+         },
+         ToAnsi(QStringLiteral("program 工程;\r\n  s := 'abc';\r\nend.\r\n"))},
+        {"inserted at the start and after the end",
+         [](IOTAEditWriter& w) {
+             w.Insert("{");
+             w.CopyTo(99);
+             w.Insert(ToAnsi(QStringLiteral("尾")));
+         },
+         "{" + kProgram + ToAnsi(QStringLiteral("尾"))},
+        {"two inserts at one place, then a deletion there",
+         [](IOTAEditWriter& w) {
+             w.CopyTo(34);
+             w.Insert("a");
+             w.Insert("b\n");
+             w.DeleteTo(38);
+             EXPECT_EQ(w.GetCurrentPos(), 38);
+         },
+         ToAnsi(QStringLiteral("program 工程;\r\n  s := '中文abc';\r\nab\r\n\r\n"))},
+        {"nothing but copied", [](IOTAEditWriter& w) { w.CopyTo(40); }, kProgram},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const WriterCase& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        OpenFile("w" + std::to_string(i) + ".pas", kProgram);
+        const IPtr<IOTAEditBuffer> buffer = Editors()->GetTopBuffer();
+        IPtr<IOTAEditWriter> writer = buffer->CreateUndoableWriter();
+        c.Write(*writer.get());
+        EXPECT_EQ(buffer->GetText(), kProgram) << "changed before the writer was released";
+        writer = {};
+        EXPECT_EQ(buffer->GetText(), c.Expected);
+        Press({{Qt::Key_Z, Qt::ControlModifier}});
+        EXPECT_EQ(buffer->GetText(), kProgram);
+    }
+}
+
+TEST_P(HostEditorTest, TheWriterNeverGoesBack) {
+    OpenFile("Project1.dpr", kProgram);
+    const IPtr<IOTAEditWriter> writer = Editors()->GetTopBuffer()->CreateUndoableWriter();
+    writer->CopyTo(10);
+    EXPECT_THROW(writer->CopyTo(9), Exception);
+    EXPECT_THROW(writer->DeleteTo(9), Exception);
+    EXPECT_EQ(writer->GetCurrentPos(), 10);
 }
 
 struct SaveCase {
