@@ -91,13 +91,20 @@ const QString& TMessageModel::PathOf(std::string_view fileName) {
     // every line; nothing in the host changes it.
     if (relative && FFolder.isEmpty()) {
         FFolder = QDir::currentPath();
+        FFolderKey = FFolder.toStdString();
     }
-    if (fileName != FLastName || (relative && FFolder != FLastFolder)) {
-        FLastName.assign(fileName);
-        FLastFolder = relative ? FFolder : QString();
-        FLastPath = QDir::cleanPath(QDir(FLastFolder).absoluteFilePath(FromAnsi(fileName)));
+    std::string key = relative ? FFolderKey : std::string();
+    key.append(1, '\0').append(fileName);
+    if (const auto found = FPaths.find(key); found != FPaths.end()) {
+        return found->second;
     }
-    return FLastPath;
+    if (FPaths.size() >= kMaxPaths) {
+        FPaths.clear();
+    }
+    const QString folder = relative ? FFolder : QString();
+    return FPaths
+        .emplace(std::move(key), QDir::cleanPath(QDir(folder).absoluteFilePath(FromAnsi(fileName))))
+        .first->second;
 }
 
 void TMessageModel::Flush() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What the lines of one group share. The group's object owns it, and with
@@ -95,10 +96,12 @@ private:
     bool FNoteShown = false;
     TMessageRow FNote;
     bool FFlushPending = false;
-    // The current folder, read once a batch; empty until a relative name comes.
+    // The current folder, read once a batch; empty until a relative name
+    // comes. Its UTF-8 starts the keys of FPaths.
     QString FFolder;
-    // A tool names the same file line after line.
-    std::string FLastName;
-    QString FLastFolder;
-    QString FLastPath;
+    std::string FFolderKey;
+    // Paths already made, by folder and name: a compile names few files on
+    // many lines. Emptied when it grows past kMaxPaths.
+    std::unordered_map<std::string, QString> FPaths;
+    static constexpr std::size_t kMaxPaths = 4096;
 };

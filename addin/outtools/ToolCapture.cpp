@@ -14,13 +14,6 @@ namespace {
 // Read before the other streams and the view get their turn.
 constexpr std::size_t kReadTurn = 1u << 20;
 
-void TrimTo(std::deque<TToolLine>& lines, std::size_t max, std::size_t& dropped) {
-    while (lines.size() > max) {
-        lines.pop_front();
-        ++dropped;
-    }
-}
-
 // A tool that stops reading its input must not end the host: SIGPIPE is
 // held on this thread, and the one a failed write left is taken back.
 void BlockBrokenPipe() {
@@ -45,7 +38,9 @@ TToolCapture::TToolCapture(std::unique_ptr<TPipedProcess> process, Options optio
     : TThread(true, std::move(group)),
       FProcess(std::move(process)),
       FOptions(std::move(options)),
-      FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+      FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      FFolder(TToolOutputLines::FolderPrefix(FOptions.Folder)),
+      FLines(FOptions.MaxLines) {
     if (FInputWritten == FOptions.Input.size()) {
         FProcess->CloseInput();
     }
@@ -68,18 +63,26 @@ void TToolCapture::TerminatedSet() {
 }
 
 TToolCapture::TBatch TToolCapture::Take() {
-    std::lock_guard lock(FLock);
     TBatch batch;
-    batch.Lines.assign(std::make_move_iterator(FLines.begin()),
-                       std::make_move_iterator(FLines.end()));
-    FLines.clear();
-    batch.Dropped = std::exchange(FDropped, 0);
-    if (FEnd) {
-        batch.End = std::exchange(FEnd, std::nullopt);
-        batch.Output = std::move(FOutput);
-        batch.OutputTooLong = FOutputTooLong;
+    TToolLineRing lines(FOptions.MaxLines);
+    {
+        std::lock_guard lock(FLock);
+        lines.Swap(FLines);
+        if (FEnd) {
+            batch.End = std::exchange(FEnd, std::nullopt);
+            batch.Output = std::move(FOutput);
+            batch.OutputTooLong = FOutputTooLong;
+        }
+        FNotified = false;
     }
-    FNotified = false;
+    // Only the lines kept are decoded, here, out of the reader's way.
+    lines.Trim();
+    batch.Dropped = lines.Dropped();
+    batch.Lines.reserve(lines.Count());
+    for (std::size_t index = 0; index < lines.Count(); ++index) {
+        const TToolLineRing::TLine line = lines.At(index);
+        batch.Lines.push_back(TToolOutputLines::Decode(line.Bytes, line.Cut, FFolder));
+    }
     return batch;
 }
 
@@ -88,28 +91,23 @@ std::optional<TToolLine> TToolCapture::FirstError() {
     return FFirstError;
 }
 
-void TToolCapture::Keep(TToolLine&& line) {
-    if (line.IsErrorWithPlace() && !FFirstError) {
-        std::lock_guard lock(FLock);
-        FFirstError = line;
+void TToolCapture::Keep(std::string_view bytes, std::size_t cut) {
+    if (!FFirstError && TToolOutputLines::MayBeError(bytes)) {
+        if (TToolLine line = TToolOutputLines::Decode(bytes, cut, FFolder);
+            line.IsErrorWithPlace()) {
+            FFirstError = std::move(line);
+        }
     }
-    FPending.push_back(std::move(line));
-    TrimTo(FPending, FOptions.MaxLines, FPendingDropped);
+    FLines.Add(bytes, cut);
 }
 
 void TToolCapture::Publish() {
     bool notify = false;
     {
         std::lock_guard lock(FLock);
-        if (FPending.empty() && FPendingDropped == 0 && !FEnd) {
+        if (FLines.Empty() && !FEnd) {
             return;
         }
-        for (TToolLine& line : FPending) {
-            FLines.push_back(std::move(line));
-        }
-        FPending.clear();
-        FDropped += std::exchange(FPendingDropped, 0);
-        TrimTo(FLines, FOptions.MaxLines, FDropped);
         notify = !std::exchange(FNotified, true);
     }
     if (notify && FOptions.Notify) {
@@ -117,7 +115,7 @@ void TToolCapture::Publish() {
     }
 }
 
-TToolCapture::TRead TToolCapture::ReadFrom(int fd, TToolOutputLines* lines) {
+TToolCapture::TRead TToolCapture::ReadFrom(int fd, TLineSplitter* lines) {
     char buffer[65536];
     for (std::size_t turn = 0; turn < kReadTurn;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -125,7 +123,10 @@ TToolCapture::TRead TToolCapture::ReadFrom(int fd, TToolOutputLines* lines) {
             turn += static_cast<std::size_t>(got);
             const std::string_view bytes(buffer, static_cast<std::size_t>(got));
             if (lines) {
-                lines->Add(bytes);
+                // One lock a read: the lines go straight where the view takes them.
+                std::lock_guard lock(FLock);
+                lines->Add(bytes,
+                           [this](std::string_view line, std::size_t cut) { Keep(line, cut); });
             } else if (FOutput.size() + bytes.size() <= FOptions.MaxOutputBytes) {
                 FOutput.append(bytes);
             } else {
@@ -141,7 +142,7 @@ TToolCapture::TRead TToolCapture::ReadFrom(int fd, TToolOutputLines* lines) {
     return TRead::Turn;
 }
 
-void TToolCapture::ReadAndClose(bool output, TToolOutputLines* lines, bool toTheEnd) {
+void TToolCapture::ReadAndClose(bool output, TLineSplitter* lines, bool toTheEnd) {
     const int fd = output ? FProcess->Output() : FProcess->Errors();
     if (fd < 0) {
         return;
@@ -175,10 +176,9 @@ void TToolCapture::WriteInput() {
 
 void TToolCapture::Execute() {
     BlockBrokenPipe();
-    const auto keep = [this](TToolLine&& line) { Keep(std::move(line)); };
-    TToolOutputLines outputLines(FOptions.Folder, keep);
-    TToolOutputLines errorLines(FOptions.Folder, keep);
-    TToolOutputLines* outputTo = FOptions.KeepOutput ? nullptr : &outputLines;
+    TLineSplitter outputLines;
+    TLineSplitter errorLines;
+    TLineSplitter* outputTo = FOptions.KeepOutput ? nullptr : &outputLines;
     std::optional<std::chrono::steady_clock::time_point> killAt;
     bool politeSent = false;
     std::optional<int> status;
@@ -232,8 +232,12 @@ void TToolCapture::Execute() {
     ReadAndClose(true, outputTo, true);
     ReadAndClose(false, &errorLines, true);
     FProcess->HandOver();
-    outputLines.Finish();
-    errorLines.Finish();
+    {
+        std::lock_guard lock(FLock);
+        const auto keep = [this](std::string_view line, std::size_t cut) { Keep(line, cut); };
+        outputLines.Finish(keep);
+        errorLines.Finish(keep);
+    }
     {
         std::lock_guard lock(FLock);
         FEnd = TEnd{status.value_or(0), std::chrono::steady_clock::now() - FStarted};

@@ -6,13 +6,13 @@
 // thread takes what was read in batches; `Notify` tells it, from the
 // reading thread, that a batch waits, once until it is taken.
 
+#include "addin/outtools/ToolLineRing.h"
 #include "addin/outtools/ToolOutputLines.h"
 #include "platform/vcl/Thread.h"
 #include "platform/winapi/PipedProcess.h"
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,11 +73,13 @@ protected:
 private:
     enum class TRead { Drained, Ended, Turn };
 
-    void Keep(TToolLine&& line);
-    // Lines to `lines`; null: the output kept whole.
-    TRead ReadFrom(int fd, TToolOutputLines* lines);
+    // Keeps a line of the output, and the first error that names a place;
+    // FLock is held.
+    void Keep(std::string_view bytes, std::size_t cut);
+    // Lines through `lines`; null: the output kept whole.
+    TRead ReadFrom(int fd, TLineSplitter* lines);
     // Reads a turn, or `toTheEnd` all there is; closes the stream at its end.
-    void ReadAndClose(bool output, TToolOutputLines* lines, bool toTheEnd);
+    void ReadAndClose(bool output, TLineSplitter* lines, bool toTheEnd);
     void WriteInput();
     void Publish();
 
@@ -89,13 +91,10 @@ private:
     std::size_t FInputWritten = 0;
     std::string FOutput;
     bool FOutputTooLong = false;
-    // The reading thread's lines not yet published.
-    std::deque<TToolLine> FPending;
-    std::size_t FPendingDropped = 0;
+    const std::string FFolder;  // ends in "/", or empty
 
     std::mutex FLock;
-    std::deque<TToolLine> FLines;
-    std::size_t FDropped = 0;
+    TToolLineRing FLines;
     std::optional<TEnd> FEnd;
     std::optional<TToolLine> FFirstError;
     bool FNotified = false;

@@ -48,66 +48,50 @@ std::string TToolOutputLines::AsAnsi(std::string_view bytes) {
     return IsUtf8NotAscii(bytes) ? CodePage::Utf8ToAnsi(bytes) : std::string(bytes);
 }
 
-TToolOutputLines::TToolOutputLines(std::string folder, TSink sink)
-    : FFolder(std::move(folder)), FSink(std::move(sink)) {
-    if (!FFolder.empty() && !FFolder.ends_with('/')) {
-        FFolder += '/';
+std::string TToolOutputLines::FolderPrefix(std::string folder) {
+    if (!folder.empty() && !folder.ends_with('/')) {
+        folder += '/';
     }
+    return folder;
 }
 
+TToolOutputLines::TToolOutputLines(std::string folder, TSink sink)
+    : FFolder(FolderPrefix(std::move(folder))), FSink(std::move(sink)) {}
+
 void TToolOutputLines::Add(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-        const std::size_t end =
-            found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
-        const std::string_view piece = bytes.substr(0, end);
-        if (FPartial.empty() && FCut == 0 && found) {
-            Emit(piece);
-        } else {
-            const std::size_t room = kMaxLineBytes - std::min(FPartial.size(), kMaxLineBytes);
-            FPartial.append(piece.substr(0, room));
-            FCut += piece.size() - std::min(piece.size(), room);
-            if (found) {
-                Emit(FPartial);
-                FPartial.clear();
-            }
-        }
-        if (!found) {
-            return;
-        }
-        bytes.remove_prefix(end + 1);
-    }
+    FSplitter.Add(bytes, [this](std::string_view line, std::size_t cut) {
+        FSink(Decode(line, cut, FFolder));
+    });
 }
 
 void TToolOutputLines::Finish() {
-    if (!FPartial.empty() || FCut != 0) {
-        Emit(FPartial);
-        FPartial.clear();
-    }
+    FSplitter.Finish(
+        [this](std::string_view line, std::size_t cut) { FSink(Decode(line, cut, FFolder)); });
 }
 
-void TToolOutputLines::Emit(std::string_view bytes) {
-    if (bytes.size() > kMaxLineBytes) {
-        FCut += bytes.size() - kMaxLineBytes;
-        bytes = bytes.substr(0, kMaxLineBytes);
-    }
+bool TToolOutputLines::MayBeError(std::string_view bytes) {
+    return bytes.find("rror") != std::string_view::npos ||
+           bytes.find("atal") != std::string_view::npos;
+}
+
+TToolLine TToolOutputLines::Decode(std::string_view bytes, std::size_t cut,
+                                   const std::string& folder) {
     if (bytes.ends_with('\r')) {
         bytes.remove_suffix(1);
     }
     TToolLine line;
     line.Text = AsAnsi(bytes);
     ShowControls(line.Text);
-    if (FCut != 0) {
-        line.Text += SysUtils::Format("…（此行过长，其后 %zu 字节未显示）", FCut);
-        FCut = 0;
+    if (cut != 0) {
+        line.Text += SysUtils::Format("…（此行过长，其后 %zu 字节未显示）", cut);
     }
     const TCompilerMessage message = TCompilerMessage::Parse(line.Text);
     line.Kind = message.Kind;
     if (!message.File.empty()) {
         line.File = IsAbsolute(message.File) ? std::string(message.File)
-                                             : FFolder + std::string(message.File);
+                                             : folder + std::string(message.File);
     }
     line.Line = message.Line;
     line.Column = message.Column;
-    FSink(std::move(line));
+    return line;
 }

@@ -1,16 +1,20 @@
 #pragma once
-// A tool's output stream cut into lines for the Messages view: each line
-// ANSI (UTF-8 where its bytes are UTF-8, GBK otherwise), control characters
-// shown as "?", a line too long for a view cut with a note of what was
-// left out, and what a compiler or make says in it read, its file taken
-// against the folder the tool ran in.
+// A tool's output stream cut into lines for the Messages view. Cutting is
+// cheap and done as the bytes come; the rest only for the lines a view
+// keeps: each line ANSI (UTF-8 where its bytes are UTF-8, GBK otherwise),
+// control characters shown as "?", a line too long for a view cut with a
+// note of what was left out, and what a compiler or make says in it read,
+// its file taken against the folder the tool ran in.
 
 #include "addin/outtools/CompilerMessage.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct TToolLine {
     std::string Text;  // ANSI
@@ -22,6 +26,53 @@ struct TToolLine {
     bool IsErrorWithPlace() const {
         return Kind == TCompilerMessage::TKind::Error && !File.empty() && Line > 0;
     }
+};
+
+// Bytes as they are read into lines as they were written, without their
+// break; a line longer than kMaxLineBytes keeps its start, and how many
+// bytes it had beyond goes with it.
+class TLineSplitter {
+public:
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
+    // `line(std::string_view bytes, std::size_t cut)` for each whole line.
+    template <class F>
+    void Add(std::string_view bytes, F&& line) {
+        while (!bytes.empty()) {
+            const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+            const std::size_t end =
+                found ? static_cast<const char*>(found) - bytes.data() : bytes.size();
+            const std::string_view piece = bytes.substr(0, end);
+            if (FPartial.empty() && FCut == 0 && found && piece.size() <= kMaxLineBytes) {
+                line(piece, std::size_t{0});
+            } else {
+                const std::size_t room = kMaxLineBytes - std::min(FPartial.size(), kMaxLineBytes);
+                FPartial.append(piece.substr(0, room));
+                FCut += piece.size() - std::min(piece.size(), room);
+                if (found) {
+                    line(std::string_view(FPartial), std::exchange(FCut, 0));
+                    FPartial.clear();
+                }
+            }
+            if (!found) {
+                return;
+            }
+            bytes.remove_prefix(end + 1);
+        }
+    }
+
+    // The stream ended: a last line without a break goes too.
+    template <class F>
+    void Finish(F&& line) {
+        if (!FPartial.empty() || FCut != 0) {
+            line(std::string_view(FPartial), std::exchange(FCut, 0));
+            FPartial.clear();
+        }
+    }
+
+private:
+    std::string FPartial;
+    std::size_t FCut = 0;
 };
 
 class TToolOutputLines {
@@ -37,19 +88,23 @@ public:
     // The stream ended: a last line without a break goes too.
     void Finish();
 
+    // One line as the view shows it: `bytes` without its break, `cut`
+    // bytes of it left out. `folder` ends in "/" or is empty.
+    static TToolLine Decode(std::string_view bytes, std::size_t cut, const std::string& folder);
+    // Whether a line may be an error at all, before it is decoded: every
+    // form of one has "rror" or "atal" in it.
+    static bool MayBeError(std::string_view bytes);
+
     // ANSI for bytes a tool wrote: UTF-8 where they are well-formed UTF-8,
     // else taken as GBK, as they are.
     static std::string AsAnsi(std::string_view bytes);
+    // "/folder/" for a folder, "" for none.
+    static std::string FolderPrefix(std::string folder);
 
-    // The longest line a view shows; the rest of it is counted, not kept.
-    static constexpr std::size_t kMaxLineBytes = 4096;
+    static constexpr std::size_t kMaxLineBytes = TLineSplitter::kMaxLineBytes;
 
 private:
-    void Emit(std::string_view bytes);
-
     std::string FFolder;
     TSink FSink;
-    std::string FPartial;
-    // Bytes of the current line beyond the longest kept.
-    std::size_t FCut = 0;
+    TLineSplitter FSplitter;
 };

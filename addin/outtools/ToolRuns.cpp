@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -102,8 +103,10 @@ public:
         options.MaxLines = FRuns.MaxLines;
         options.Notify = [this] {
             QMetaObject::invokeMethod(
-                this, [this] { Take(); }, Qt::QueuedConnection);
+                this, [this] { TakeWhenDue(); }, Qt::QueuedConnection);
         };
+        FTakeTimer.setSingleShot(true);
+        connect(&FTakeTimer, &QTimer::timeout, this, [this] { Take(); });
         FCapture =
             std::make_unique<TToolCapture>(std::move(process), std::move(options), FRuns.FThreads);
         FCapture->Start();
@@ -118,7 +121,23 @@ public:
     }
 
 private:
+    // A tool may write faster than anyone reads: the view gets its newest
+    // lines at most this often, and the lines between are only counted.
+    static constexpr std::chrono::milliseconds kTakeInterval{100};
+
+    void TakeWhenDue() {
+        const auto due = FLastTake + kTakeInterval;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= due) {
+            Take();
+        } else if (!FTakeTimer.isActive()) {
+            FTakeTimer.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
+        }
+    }
+
     void Take() {
+        FTakeTimer.stop();
+        FLastTake = std::chrono::steady_clock::now();
         TToolCapture::TBatch batch = FCapture->Take();
         const IPtr<IOTAMessageServices> messages = Messages();
         if (messages) {
@@ -151,7 +170,7 @@ private:
             messages->ShowMessageView(FGroup.get());
             FGroup->SetStopProc({});
         }
-        if (const std::optional<TToolLine> error = FCapture->FirstError()) {
+        if (const std::optional<TToolLine> error = FCapture->FirstError(); error && FRuns.FEditor) {
             FRuns.FEditor->ShowSource(error->File, error->Line, error->Column);
         }
         FRuns.Ended(this);
@@ -188,6 +207,8 @@ private:
     std::unique_ptr<TToolTarget> FTarget;
     IPtr<IOTAMessageGroup> FGroup;
     std::unique_ptr<TToolCapture> FCapture;
+    QTimer FTakeTimer;
+    std::chrono::steady_clock::time_point FLastTake;
 };
 
 TToolRuns::TToolRuns(TToolEditor* editor) : FEditor(editor), FThreads(TThreadGroup::Create()) {}

@@ -20,7 +20,7 @@ class TToolRun;
 
 class TToolRuns : public QObject {
 public:
-    // `editor` is lent for the runs' life.
+    // `editor` is lent for the runs' life; null: no editor to show errors in.
     explicit TToolRuns(TToolEditor* editor);
     ~TToolRuns() override;
 
