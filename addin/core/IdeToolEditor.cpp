@@ -70,6 +70,14 @@ private:
 }  // namespace
 
 std::unique_ptr<TToolTarget> TIdeToolEditor::Target() {
+    return NewTarget(true);
+}
+
+std::unique_ptr<TToolTarget> TIdeToolEditor::SelectionTarget() {
+    return NewTarget(false);
+}
+
+std::unique_ptr<TToolTarget> TIdeToolEditor::NewTarget(bool wholeWithoutSelection) {
     const IPtr<IOTAEditorServices> editors = IdeServices::Find<IOTAEditorServices>();
     const IPtr<IOTAEditView> view = editors ? editors->GetTopView() : IPtr<IOTAEditView>();
     const IPtr<IOTAEditBuffer> buffer = view ? view->GetBuffer() : IPtr<IOTAEditBuffer>();
@@ -80,6 +88,9 @@ std::unique_ptr<TToolTarget> TIdeToolEditor::Target() {
     int start = view->CharPosToPos(view->GetBlockStart());
     int after = view->CharPosToPos(view->GetBlockAfter());
     if (start == after) {
+        if (!wholeWithoutSelection) {
+            return nullptr;
+        }
         start = 0;
         after = static_cast<int>(text.size());
     } else {

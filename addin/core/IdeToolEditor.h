@@ -11,5 +11,10 @@ public:
     bool SaveActive() override;
     bool SaveAll() override;
     std::unique_ptr<TToolTarget> Target() override;
+    // The selection alone: null without one.
+    std::unique_ptr<TToolTarget> SelectionTarget();
     bool ShowSource(const std::string& fileName, int line, int column) override;
+
+private:
+    std::unique_ptr<TToolTarget> NewTarget(bool wholeWithoutSelection);
 };

@@ -14,12 +14,15 @@
 #include "addin/wizard/SdkWizard.h"
 #include "platform/ota/IdeVersions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/KeyMap.h"
 #include "platform/vcl/MenuKeys.h"
 #include "platform/vcl/Menus.h"
 #include "platform/winapi/InstallLayout.h"
 #include "platform/winapi/MessageBox.h"
 #include "platform/winapi/Registry.h"
 
+#include <QAction>
+#include <QWidget>
 #include <functional>
 
 TLsToolMenu* ToolMenu = nullptr;
@@ -36,6 +39,25 @@ std::string ActiveXKey() {
 void ShowInfo(HWND owner, const std::string& text) {
     MessageBoxA(owner, text.c_str(), "消息", MB_OK | MB_ICONINFORMATION);
 }
+
+// The editor's selection as the translator takes it: the tools' target,
+// which checks that its text is still there before it writes.
+class TTranslatorTarget final : public TTranslatorSelection {
+public:
+    explicit TTranslatorTarget(std::unique_ptr<TToolTarget> target) : FTarget(std::move(target)) {}
+
+    const std::string& Text() const override { return FTarget->Text(); }
+
+    // Called from the translator's library: no exception goes back there.
+    bool Replace(const std::string& text) override {
+        bool replaced = false;
+        GuardedCall([&] { replaced = FTarget->Replace(text); });
+        return replaced;
+    }
+
+private:
+    std::unique_ptr<TToolTarget> FTarget;
+};
 
 }  // namespace
 
@@ -83,6 +105,14 @@ void TLsToolMenu::BuildMenu(const std::string& configFileName) {
         AddEntry(FRootItem, "D2007 ActiveX Control向导", &TLsToolMenu::EnableActiveXWizard);
     }
     AddEntry(FRootItem, "Google翻译工具", &TLsToolMenu::ShowTranslator);
+    TMenuItem* selection = AddEntry(FRootItem, "翻译选中文本", &TLsToolMenu::TranslateSelection);
+    selection->SetShortCut(TranslateSelectionKey);
+    // On the main window, so the key works before the menu was ever shown;
+    // a tool given the same key comes first, through the keymap.
+    selection->Action()->setShortcut(KeyMap::ShortCutToQt(TranslateSelectionKey));
+    if (FParentHandle) {
+        FParentHandle->addAction(selection->Action());
+    }
     AddEntry(FRootItem, "-", nullptr);
     AddEntry(FRootItem, "关于", &TLsToolMenu::ShowAbout);
 }
@@ -229,6 +259,13 @@ std::string TLsToolMenu::MenuKeyOwner(TShortCut key) const {
 
 void TLsToolMenu::ShowTranslator(TObject*) {
     TranslatorLibrary::ShowTranslator();
+}
+
+// Without a selection the window opens empty.
+void TLsToolMenu::TranslateSelection(TObject*) {
+    std::unique_ptr<TToolTarget> target = FEditor->SelectionTarget();
+    TranslatorLibrary::ShowTranslator(
+        target ? std::make_unique<TTranslatorTarget>(std::move(target)) : nullptr);
 }
 
 void TLsToolMenu::EnableActiveXWizard(TObject*) {

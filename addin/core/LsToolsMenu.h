@@ -37,6 +37,8 @@ public:
     void ShowOutToolsManager(TObject* sender);
     void EnableActiveXWizard(TObject* sender);
     void ShowTranslator(TObject* sender);
+    // A translator window on the editor's selection, which it may replace.
+    void TranslateSelection(TObject* sender);
     void ShowAbout(TObject* sender);
 
     void RemoveMenu();
@@ -77,6 +79,9 @@ private:
     QPointer<TMenuItem> FRootItem;
     QPointer<TMenuItem> FToolsItem;
 };
+
+// The key of "翻译选中文本", which neither the host nor the add-in uses.
+inline constexpr TShortCut TranslateSelectionKey = scShift | scCtrl | 'T';
 
 // The one controller of the process, alive while the library is loaded.
 extern TLsToolMenu* ToolMenu;

@@ -3,6 +3,7 @@
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsGoogleTranslate.h"
 #include "addin/translate/LsTranslateSettings.h"
+#include "addin/translate/TranslatorLibrary.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -37,6 +38,9 @@ constexpr int kStatusPanelWidth = 100;
 constexpr int kRowTop = 139;
 constexpr int kCombo1Width = 88;
 constexpr int kCombo2Width = 105;
+// "替换" follows "交换语言" in the row.
+constexpr int kButton4Gap = 6;
+constexpr int kButton4Width = 40;
 
 // At least the designed width, and as wide as its longest name needs.
 int WholeNamesWidth(QComboBox* box, int designed) {
@@ -69,6 +73,8 @@ void TFormTranslate::CreateControls() {
     Button3 = PlaceButton(this, "Button3", "交换语言", 279, 140, 58, 22);
     Button2 = PlaceButton(this, "Button2", "检查语言", 416, 140, 58, 22);
     Button1 = PlaceButton(this, "Button1", "翻译", 480, kRowTop, 55, 22);
+    Button4 = PlaceButton(this, "Button4", "替换", 337 + kButton4Gap, 140, kButton4Width, 22);
+    Button4->setEnabled(false);
     Memo2 = new TMemo(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     StatusBar1 = new TStatusBar(this);
@@ -76,7 +82,7 @@ void TFormTranslate::CreateControls() {
     StatusBar1->AddPanel("网络断开状态", kStatusPanelWidth);
     StatusBar1->Panel(0)->setAlignment(Qt::AlignCenter);
 
-    Controls::SetTabOrder({Button1, ComboBox1, ComboBox2, Memo1, Memo2, Button2, Button3});
+    Controls::SetTabOrder({Button1, ComboBox1, ComboBox2, Memo1, Memo2, Button2, Button3, Button4});
     Button1->setFocus();
 }
 
@@ -85,6 +91,15 @@ void TFormTranslate::ConnectHandlers() {
     connect(Button1, &QPushButton::clicked, this, Guard([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, Guard([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, Guard([this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, Guard([this] { Button4Click(); }));
+    // Ctrl+Enter translates from anywhere in the window, as "翻译" does.
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, Guard([this] {
+                    if (FOnline) {
+                        Translate();
+                    }
+                }));
+    }
     connect(ComboBox1, &QComboBox::activated, this, Guard([this] { ComboBox1Change(); }));
     connect(ComboBox2, &QComboBox::activated, this, Guard([this] { ComboBox2Change(); }));
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
@@ -143,11 +158,41 @@ void TFormTranslate::Button1Click() {
         CancelJob();
         return;
     }
-    StartJob("正在翻译，按 Esc 取消",
-             [text = Memo1->WholeText().toStdString(), from = FTranslate->FromLanguage(),
-              to = FTranslate->ToLanguage()](TLsGoogleTranslate& client) {
-                 return client.TranslateUtf8(text, from, to);
-             });
+    Translate();
+}
+
+void TFormTranslate::Translate() {
+    const bool ofSelection = FSelection && Memo1->Text() == FSelection->Text();
+    StartJob(
+        "正在翻译，按 Esc 取消",
+        [text = Memo1->WholeText().toStdString(), from = FTranslate->FromLanguage(),
+         to = FTranslate->ToLanguage()](TLsGoogleTranslate& client) {
+            return client.TranslateUtf8(text, from, to);
+        },
+        ofSelection);
+}
+
+// The editor checks that the selection is still there, unchanged; the
+// result goes as ANSI, as the editor takes it.
+void TFormTranslate::Button4Click() {
+    if (!FSelection || !FSelectionTranslated) {
+        return;
+    }
+    if (FSelection->Replace(Memo2->Text())) {
+        FSelection.reset();
+        FSelectionTranslated = false;
+        ShowButtons();
+        StatusBar1->Panel(0)->setText(FromAnsi("译文已替换编辑器中的选中文本，可在编辑器中撤销"));
+        return;
+    }
+    StatusBar1->Panel(0)->setText(FromAnsi("没有替换：编辑器中的选中文本已经改变，或文件已经关闭"));
+}
+
+void TFormTranslate::SetSelection(std::unique_ptr<TTranslatorSelection> selection) {
+    FSelection = std::move(selection);
+    Memo1->SetText(FSelection->Text());
+    FSelectionTranslated = false;
+    ShowButtons();
 }
 
 // Without the service CLD2 still tells the language, by the table's name.
@@ -160,21 +205,26 @@ void TFormTranslate::Button2Click() {
              });
 }
 
-void TFormTranslate::StartJob(const char* status, TTranslateWorker::TJob job) {
+void TFormTranslate::StartJob(const char* status, TTranslateWorker::TJob job, bool ofSelection) {
     FBusy = true;
     FShowingError = false;
+    FSelectionTranslated = false;
     StatusBar1->Panel(0)->setText(FromAnsi(status));
     setCursor(Qt::BusyCursor);
     ShowButtons();
-    FWorker->Run(std::move(job), [this](const std::string& answer, std::exception_ptr error) {
-        GuardedCall([&] { JobDone(answer, error); });
-    });
+    FWorker->Run(std::move(job),
+                 [this, ofSelection](const std::string& answer, std::exception_ptr error) {
+                     GuardedCall([&] { JobDone(answer, error, ofSelection); });
+                 });
 }
 
-void TFormTranslate::JobDone(const std::string& answer, std::exception_ptr error) {
+void TFormTranslate::JobDone(const std::string& answer, std::exception_ptr error,
+                             bool ofSelection) {
     CancelJob();
     if (!error) {
         ShowAnswer(answer);
+        FSelectionTranslated = ofSelection && !FShowingError;
+        ShowButtons();
         return;
     }
     std::string part;
@@ -275,6 +325,7 @@ void TFormTranslate::ShowButtons() {
     Button1->setText(FromAnsi(FBusy ? "取消" : "翻译"));
     Button1->setEnabled(FBusy || FOnline);
     Button2->setEnabled(!FBusy);
+    Button4->setEnabled(!FBusy && FSelectionTranslated);
 }
 
 void TFormTranslate::closeEvent(QCloseEvent* event) {
@@ -301,6 +352,7 @@ void TFormTranslate::resizeEvent(QResizeEvent* event) {
     Label2->move(119 + wider1, 145 + down);
     ComboBox2->setGeometry(168 + wider1, 142 + down, kCombo2Width + wider2, ComboBox2->height());
     Button3->move(279 + wider1 + wider2, 140 + down);
+    Button4->move(Button3->geometry().right() + 1 + kButton4Gap, 140 + down);
     Button2->move(416, 140 + down);
     Button1->move(480, kRowTop + down);
     Memo2->setGeometry(0, statusTop - lower, width(), lower);

@@ -6,7 +6,8 @@
 // and "取消", Esc or closing the window cancels it. Translation needs the
 // service the connectivity monitor watches, which is also awaited while the
 // translator's own engine starts. Each window has its own client, worker
-// and monitor, and frees itself when closed.
+// and monitor, and frees itself when closed. Opened on the editor's
+// selection, it writes a translation of that selection back over it.
 
 #include "addin/translate/LsTranslateSettings.h"
 #include "addin/translate/LsTranslateWorker.h"
@@ -25,6 +26,7 @@ class TLsCheckInternetConnect;
 class TLsGoogleTranslate;
 class TMemo;
 class TStatusBar;
+class TTranslatorSelection;
 
 class TFormTranslate : public QWidget {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     QPushButton* Button3;
     QPushButton* Button2;
     QPushButton* Button1;
+    // "替换": the result over the selection the window was opened with.
+    QPushButton* Button4;
     TMemo* Memo2;
     TStatusBar* StatusBar1;
 
@@ -50,9 +54,12 @@ public:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
     void ComboBox1Change();
     void ComboBox2Change();
     void ShowConnectionStatus(TObject* sender, bool isConnected);
+    // The selection's text becomes the text to translate.
+    void SetSelection(std::unique_ptr<TTranslatorSelection> selection);
 
     // The longest answer the result box takes, in bytes of UTF-8.
     static constexpr std::size_t MaxResultBytes = 256 * 1024;
@@ -70,9 +77,12 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
-    void StartJob(const char* status, TTranslateWorker::TJob job);
-    void JobDone(const std::string& answer, std::exception_ptr error);
+    // `ofSelection`: the job translates the selection's text.
+    void StartJob(const char* status, TTranslateWorker::TJob job, bool ofSelection = false);
+    void JobDone(const std::string& answer, std::exception_ptr error, bool ofSelection);
     void CancelJob();
+    // Translates the source box into the target language.
+    void Translate();
     void ShowAnswer(const std::string& utf8);
     // The result box cleared, and what went wrong in the status bar.
     void ShowError(const std::string& message);
@@ -88,6 +98,9 @@ private:
     bool FOnline = true;
     bool FBusy = false;
     bool FShowingError = false;
+    std::unique_ptr<TTranslatorSelection> FSelection;
+    // The result box holds a translation of the selection.
+    bool FSelectionTranslated = false;
     // The panel's text between requests.
     QString FStatusText;
 };

@@ -47,8 +47,8 @@ Function* Entry(const char* name) {
 
 namespace TranslatorLibrary {
 
-void ShowTranslator() {
-    Entry<TShowEntry>(ShowEntry)();
+void ShowTranslator(std::unique_ptr<TTranslatorSelection> selection) {
+    Entry<TShowEntry>(ShowEntry)(selection.release());
 }
 
 bool WaitForWorkers(std::chrono::milliseconds bound) {

@@ -6,10 +6,18 @@
 #include "addin/translate/TranslatorLibrary.h"
 #include "platform/vcl/Forms.h"
 
-extern "C" __attribute__((visibility("default"))) void LsTranslatorShow() {
+extern "C" __attribute__((visibility("default"))) void LsTranslatorShow(
+    TTranslatorSelection* selection) {
     static_assert(std::is_same_v<decltype(LsTranslatorShow), TranslatorLibrary::TShowEntry>);
+    std::unique_ptr<TTranslatorSelection> owned(selection);
     // No owner, so each window lives on its own; it frees itself on close.
-    GuardedCall([] { (new TFormTranslate())->show(); });
+    GuardedCall([&owned] {
+        auto* window = new TFormTranslate();
+        if (owned) {
+            window->SetSelection(std::move(owned));
+        }
+        window->show();
+    });
 }
 
 extern "C" __attribute__((visibility("default"))) bool LsTranslatorWaitForWorkers(

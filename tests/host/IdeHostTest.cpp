@@ -292,7 +292,7 @@ TEST(IdeHostProgramTest, PrintMenuShowsTheAddinMenuOfEachBuild) {
         if (build.Version == IdeVersion::D2007) {
             expected += QStringLiteral("  D2007 ActiveX Control向导\n");
         }
-        expected += QStringLiteral("  Google翻译工具\n  -\n  关于\n");
+        expected += QStringLiteral("  Google翻译工具\n  翻译选中文本\tShift+Ctrl+T\n  -\n  关于\n");
         EXPECT_EQ(addin, expected);
     }
 }

@@ -71,9 +71,10 @@ protected:
     static QStringList FixedMenu() {
         if constexpr (BuildProfile::kHasActiveXWizard) {
             return Lines({"加密工具", "-", "外壳工具设置", "D2007 ActiveX Control向导",
-                          "Google翻译工具", "-", "关于"});
+                          "Google翻译工具", "翻译选中文本\tShift+Ctrl+T", "-", "关于"});
         }
-        return Lines({"加密工具", "-", "外壳工具设置", "Google翻译工具", "-", "关于"});
+        return Lines({"加密工具", "-", "外壳工具设置", "Google翻译工具",
+                      "翻译选中文本\tShift+Ctrl+T", "-", "关于"});
     }
 
     TemporaryFolder Folder;

@@ -30,7 +30,7 @@ public:
 
     // A new translator window, shown: the one open.
     QWidget* ShowWindow() {
-        Entry<TranslatorLibrary::TShowEntry>(TranslatorLibrary::ShowEntry)();
+        Entry<TranslatorLibrary::TShowEntry>(TranslatorLibrary::ShowEntry)(nullptr);
         QWidget* shown = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget->inherits("TFormTranslate") && widget->isVisible()) {

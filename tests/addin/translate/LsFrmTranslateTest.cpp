@@ -275,9 +275,10 @@ TEST_F(FormTranslateTest, ResizedNoControlCoversAnother) {
         QApplication::sendPostedEvents();
         const QSize shown = size.expandedTo(designed);
         ASSERT_EQ(window.size(), shown);
-        const QWidget* const controls[] = {
-            window.Memo1,   window.Label1,  window.ComboBox1, window.Label2, window.ComboBox2,
-            window.Button3, window.Button2, window.Button1,   window.Memo2,  window.StatusBar1};
+        const QWidget* const controls[] = {window.Memo1,   window.Label1,    window.ComboBox1,
+                                           window.Label2,  window.ComboBox2, window.Button3,
+                                           window.Button4, window.Button2,   window.Button1,
+                                           window.Memo2,   window.StatusBar1};
         for (const QWidget* control : controls) {
             SCOPED_TRACE(control->objectName().toStdString());
             EXPECT_TRUE(window.rect().contains(control->geometry()));
