@@ -12,7 +12,9 @@
 namespace {
 
 // Read before the other streams and the view get their turn.
-constexpr std::size_t kReadTurn = 1u << 20;
+constexpr std::size_t kReadTurn = 4u << 20;
+// As much as a pipe of ours holds.
+constexpr std::size_t kReadBytes = 1u << 20;
 
 // A tool that stops reading its input must not end the host: SIGPIPE is
 // held on this thread, and the one a failed write left is taken back.
@@ -67,7 +69,7 @@ TToolCapture::TBatch TToolCapture::Take() {
     TToolLineRing lines(FOptions.MaxLines);
     {
         std::lock_guard lock(FLock);
-        lines.Swap(FLines);
+        FLines.TakeInto(lines);
         if (FEnd) {
             batch.End = std::exchange(FEnd, std::nullopt);
             batch.Output = std::move(FOutput);
@@ -76,7 +78,6 @@ TToolCapture::TBatch TToolCapture::Take() {
         FNotified = false;
     }
     // Only the lines kept are decoded, here, out of the reader's way.
-    lines.Trim();
     batch.Dropped = lines.Dropped();
     batch.Lines.reserve(lines.Count());
     for (std::size_t index = 0; index < lines.Count(); ++index) {
@@ -86,19 +87,53 @@ TToolCapture::TBatch TToolCapture::Take() {
     return batch;
 }
 
+bool TToolCapture::HasEnded() {
+    std::lock_guard lock(FLock);
+    return FEnd.has_value();
+}
+
 std::optional<TToolLine> TToolCapture::FirstError() {
     std::lock_guard lock(FLock);
     return FFirstError;
 }
 
-void TToolCapture::Keep(std::string_view bytes, std::size_t cut) {
+void TToolCapture::LookForError(std::string_view bytes, std::size_t cut) {
     if (!FFirstError && TToolOutputLines::MayBeError(bytes)) {
         if (TToolLine line = TToolOutputLines::Decode(bytes, cut, FFolder);
             line.IsErrorWithPlace()) {
             FFirstError = std::move(line);
         }
     }
+}
+
+void TToolCapture::Keep(std::string_view bytes, std::size_t cut) {
+    LookForError(bytes, cut);
     FLines.Add(bytes, cut);
+}
+
+void TToolCapture::KeepRead(std::string_view bytes, TLineSplitter& lines) {
+    const auto keep = [this](std::string_view line, std::size_t cut) { Keep(line, cut); };
+    if (lines.Pending()) {
+        const std::size_t newline = bytes.find('\n');
+        const std::size_t head = newline == std::string_view::npos ? bytes.size() : newline + 1;
+        lines.Add(bytes.substr(0, head), keep);
+        bytes.remove_prefix(head);
+    }
+    // The whole lines between go in with one copy; only until the first
+    // error is found is each looked at.
+    if (const std::size_t last = bytes.rfind('\n'); last != std::string_view::npos) {
+        const std::string_view whole = bytes.substr(0, last + 1);
+        for (std::size_t begin = 0; !FFirstError && begin < whole.size();) {
+            const std::size_t end = whole.find('\n', begin);
+            LookForError(whole.substr(begin, end - begin), 0);
+            begin = end + 1;
+        }
+        if (!FLines.AddWhole(whole, TLineSplitter::kMaxLineBytes)) {
+            lines.Add(whole, keep);
+        }
+        bytes.remove_prefix(last + 1);
+    }
+    lines.Add(bytes, keep);
 }
 
 void TToolCapture::Publish() {
@@ -108,7 +143,8 @@ void TToolCapture::Publish() {
         if (FLines.Empty() && !FEnd) {
             return;
         }
-        notify = !std::exchange(FNotified, true);
+        // The end is told even while lines wait to be taken.
+        notify = !std::exchange(FNotified, true) || FEnd;
     }
     if (notify && FOptions.Notify) {
         FOptions.Notify();
@@ -116,17 +152,16 @@ void TToolCapture::Publish() {
 }
 
 TToolCapture::TRead TToolCapture::ReadFrom(int fd, TLineSplitter* lines) {
-    char buffer[65536];
+    FBuffer.resize(kReadBytes);
     for (std::size_t turn = 0; turn < kReadTurn;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const ssize_t got = read(fd, FBuffer.data(), FBuffer.size());
         if (got > 0) {
             turn += static_cast<std::size_t>(got);
-            const std::string_view bytes(buffer, static_cast<std::size_t>(got));
+            const std::string_view bytes(FBuffer.data(), static_cast<std::size_t>(got));
             if (lines) {
                 // One lock a read: the lines go straight where the view takes them.
                 std::lock_guard lock(FLock);
-                lines->Add(bytes,
-                           [this](std::string_view line, std::size_t cut) { Keep(line, cut); });
+                KeepRead(bytes, *lines);
             } else if (FOutput.size() + bytes.size() <= FOptions.MaxOutputBytes) {
                 FOutput.append(bytes);
             } else {

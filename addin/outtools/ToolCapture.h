@@ -59,6 +59,8 @@ public:
 
     // GUI thread.
     TBatch Take();
+    // The tool ended, and its end waits to be taken.
+    bool HasEnded();
     // The first error that named a file and a line, kept or not.
     std::optional<TToolLine> FirstError();
     // Ends the tool's process group: now politely, after the grace for good.
@@ -76,6 +78,9 @@ private:
     // Keeps a line of the output, and the first error that names a place;
     // FLock is held.
     void Keep(std::string_view bytes, std::size_t cut);
+    // The same for what one read gave, whole lines with one copy.
+    void KeepRead(std::string_view bytes, TLineSplitter& lines);
+    void LookForError(std::string_view bytes, std::size_t cut);
     // Lines through `lines`; null: the output kept whole.
     TRead ReadFrom(int fd, TLineSplitter* lines);
     // Reads a turn, or `toTheEnd` all there is; closes the stream at its end.
@@ -87,6 +92,7 @@ private:
     Options FOptions;
     const std::chrono::steady_clock::time_point FStarted = std::chrono::steady_clock::now();
     int FWake = -1;  // an eventfd
+    std::vector<char> FBuffer;
     std::atomic<bool> FStopAsked = false;
     std::size_t FInputWritten = 0;
     std::string FOutput;

@@ -1,22 +1,52 @@
 #include "addin/outtools/ToolLineRing.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstring>
 
 void TToolLineRing::Add(std::string_view bytes, std::size_t cut) {
     FBytes.append(bytes);
     FEnds.push_back({static_cast<std::uint32_t>(FBytes.size()),
                      static_cast<std::uint32_t>(std::min<std::size_t>(cut, UINT32_MAX))});
-    if (FEnds.size() > 4 * FMax || (FBytes.size() > kMaxWaitingBytes && FEnds.size() > FMax)) {
+    FBytes.push_back('\n');
+    TrimWhenFull();
+}
+
+bool TToolLineRing::AddWhole(std::string_view lines, std::size_t maxLine) {
+    const std::size_t count = FEnds.size();
+    const std::size_t base = FBytes.size();
+    std::size_t begin = 0;
+    while (begin < lines.size()) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(lines.data() + begin, '\n', lines.size() - begin));
+        const std::size_t end = newline ? newline - lines.data() : lines.size();
+        if (end - begin > maxLine) {
+            FEnds.resize(count);
+            return false;
+        }
+        FEnds.push_back({static_cast<std::uint32_t>(base + end), 0});
+        begin = end + 1;
+    }
+    FBytes.append(lines);
+    TrimWhenFull();
+    return true;
+}
+
+void TToolLineRing::TrimWhenFull() {
+    if (FEnds.size() > 2 * FMax || (FBytes.size() > kMaxWaitingBytes && FEnds.size() > FMax)) {
         Trim();
     }
 }
 
-void TToolLineRing::Swap(TToolLineRing& other) {
-    std::swap(FMax, other.FMax);
-    FBytes.swap(other.FBytes);
-    FEnds.swap(other.FEnds);
-    std::swap(FDropped, other.FDropped);
+void TToolLineRing::TakeInto(TToolLineRing& to) {
+    const std::size_t first = FEnds.size() > FMax ? FEnds.size() - FMax : 0;
+    const std::uint32_t begin = Begin(first);
+    to.Clear();
+    to.FBytes.assign(FBytes, begin);
+    for (std::size_t index = first; index < FEnds.size(); ++index) {
+        to.FEnds.push_back({FEnds[index].End - begin, FEnds[index].Cut});
+    }
+    to.FDropped = FDropped + first;
+    Clear();
 }
 
 void TToolLineRing::Trim() {
@@ -26,7 +56,7 @@ void TToolLineRing::Trim() {
 }
 
 TToolLineRing::TLine TToolLineRing::At(std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : FEnds[index - 1].End;
+    const std::uint32_t begin = Begin(index);
     return {std::string_view(FBytes).substr(begin, FEnds[index].End - begin), FEnds[index].Cut};
 }
 
@@ -37,7 +67,7 @@ void TToolLineRing::Clear() {
 }
 
 void TToolLineRing::DropFirst(std::size_t count) {
-    const std::uint32_t bytes = FEnds[count - 1].End;
+    const std::uint32_t bytes = Begin(count);
     FBytes.erase(0, bytes);
     FEnds.erase(FEnds.begin(), FEnds.begin() + static_cast<std::ptrdiff_t>(count));
     for (TEnd& end : FEnds) {

@@ -1,7 +1,7 @@
 #pragma once
 // The newest lines of a tool's output as their bytes, the older ones only
-// counted: one buffer and one end a line, no allocation of its own per
-// line, as a tool may write millions of them.
+// counted: one buffer, each line in it followed by "\n", and one end a
+// line, no allocation of its own per line, as a tool may write millions.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +19,15 @@ public:
     // Keeps the newest `max` lines; more may wait until Trim.
     explicit TToolLineRing(std::size_t max) : FMax(max) {}
 
-    // Drops old lines once four times as many as kept wait, or their bytes
+    // Drops old lines once twice as many as kept wait, or their bytes
     // grow large, so few lines are moved more than once.
     void Add(std::string_view bytes, std::size_t cut);
-    void Swap(TToolLineRing& other);
+    // Whole lines as read, each ending in "\n", with one copy for them all.
+    // False, and nothing added, when one is longer than `maxLine` bytes.
+    bool AddWhole(std::string_view lines, std::size_t maxLine);
+    // Gives the newest `max` lines and the count of the others to `to`, and
+    // empties this ring, which keeps its memory for the lines to come.
+    void TakeInto(TToolLineRing& to);
     // Down to the newest `max` lines.
     void Trim();
 
@@ -35,13 +40,18 @@ public:
 
 private:
     void DropFirst(std::size_t count);
+    void TrimWhenFull();
+    // Where line `index` starts in FBytes.
+    std::uint32_t Begin(std::size_t index) const {
+        return index == 0 ? 0 : FEnds[index - 1].End + 1;
+    }
 
     struct TEnd {
-        std::uint32_t End;
+        std::uint32_t End;  // before the line's "\n"
         std::uint32_t Cut;
     };
 
-    static constexpr std::size_t kMaxWaitingBytes = 8u << 20;
+    static constexpr std::size_t kMaxWaitingBytes = 2u << 20;
 
     std::size_t FMax;
     std::string FBytes;

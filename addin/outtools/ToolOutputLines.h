@@ -61,6 +61,9 @@ public:
         }
     }
 
+    // A line begun in an earlier read waits for its end.
+    bool Pending() const { return !FPartial.empty() || FCut != 0; }
+
     // The stream ended: a last line without a break goes too.
     template <class F>
     void Finish(F&& line) {

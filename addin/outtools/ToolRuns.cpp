@@ -122,13 +122,16 @@ public:
 
 private:
     // A tool may write faster than anyone reads: the view gets its newest
-    // lines at most this often, and the lines between are only counted.
+    // lines at most this often, and the lines between are only counted;
+    // while lines are dropped, less often still.
     static constexpr std::chrono::milliseconds kTakeInterval{100};
+    static constexpr std::chrono::milliseconds kFloodInterval{1000};
 
     void TakeWhenDue() {
-        const auto due = FLastTake + kTakeInterval;
+        const auto due = FLastTake + (FFlooding ? kFloodInterval : kTakeInterval);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= due) {
+        // How the tool ended is shown at once.
+        if (now >= due || FCapture->HasEnded()) {
             Take();
         } else if (!FTakeTimer.isActive()) {
             FTakeTimer.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
@@ -139,6 +142,7 @@ private:
         FTakeTimer.stop();
         FLastTake = std::chrono::steady_clock::now();
         TToolCapture::TBatch batch = FCapture->Take();
+        FFlooding = batch.Dropped != 0;
         const IPtr<IOTAMessageServices> messages = Messages();
         if (messages) {
             if (batch.Dropped != 0) {
@@ -209,6 +213,7 @@ private:
     std::unique_ptr<TToolCapture> FCapture;
     QTimer FTakeTimer;
     std::chrono::steady_clock::time_point FLastTake;
+    bool FFlooding = false;
 };
 
 TToolRuns::TToolRuns(TToolEditor* editor) : FEditor(editor), FThreads(TThreadGroup::Create()) {}

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kPipeBytes = 1 << 20;
+
 struct TPipe {
     int Read = -1;
     int Write = -1;
@@ -140,6 +142,12 @@ std::optional<DetachedProcess::Failure> TPipedProcess::Start(const Options& opti
     SetNonBlocking(process.FInput);
     SetNonBlocking(process.FOutput);
     SetNonBlocking(process.FErrors);
+    // A tool that writes fast blocks less often, and its reader wakes less.
+    for (const int fd : {process.FOutput, process.FErrors}) {
+        if (fd >= 0) {
+            fcntl(fd, F_SETPIPE_SZ, kPipeBytes);
+        }
+    }
     return std::nullopt;
 }
 
