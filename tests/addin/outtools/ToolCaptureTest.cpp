@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 // Everything a run gave, batch after batch, up to its end.
 struct CaptureRun {
@@ -165,6 +167,56 @@ TEST_F(ToolCaptureTest, AToolWhoseChildKeepsTheOutputEndsWithTheTool) {
     EXPECT_EQ(WEXITSTATUS(run.End->Status), 0);
     EXPECT_EQ(kill(-run.Pid, 0), 0);
     kill(-run.Pid, SIGKILL);
+}
+
+// The processes other than `pid` that have the pipe `pid` writes its
+// output to open.
+int OtherHoldersOfTheOutput(pid_t pid) {
+    const fs::path output = fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1");
+    int holders = 0;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc")) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos ||
+            name == std::to_string(pid)) {
+            continue;
+        }
+        std::error_code error;
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", error)) {
+            if (fs::read_symlink(fd.path(), error) == output) {
+                ++holders;
+                break;
+            }
+        }
+    }
+    return holders;
+}
+
+// The host goes: the tool goes on writing, read by a process of its own.
+TEST(ToolCaptureLeaveTest, AToolOutlivesItsReaderAndKeepsWriting) {
+    TPipedProcess::Options start{
+        "/bin/sh", {"sh", "-c", "while :; do echo line; done"}, "", true, false};
+    auto process = std::make_unique<TPipedProcess>();
+    ASSERT_FALSE(TPipedProcess::Start(start, *process));
+    const pid_t pid = process->Pid();
+    TToolCapture::Options options;
+    options.Notify = WakeEventLoop;
+    {
+        TToolCapture capture(std::move(process), std::move(options), TThreadGroup::Create());
+        capture.Start();
+        bool spoke = false;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                spoke = spoke || !capture.Take().Lines.empty();
+                return spoke;
+            },
+            60s));
+        capture.Terminate();
+        capture.WaitFor();
+    }
+    EXPECT_EQ(kill(pid, 0), 0);
+    EXPECT_EQ(OtherHoldersOfTheOutput(pid), 1);
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 TEST(PipedProcessTest, AProgramThatCannotStartSaysWhy) {
