@@ -27,15 +27,20 @@ struct CaptureRun {
     pid_t Pid = -1;
 };
 
-// Waits for the tool's first line, then asks it to stop.
-void StopOnceItSpoke(TToolCapture& capture) {
+// True once the tool's first line came.
+bool WaitUntilItSpoke(TToolCapture& capture) {
     bool spoke = false;
-    ASSERT_TRUE(RunEventsUntil(
+    return RunEventsUntil(
         [&] {
             spoke = spoke || !capture.Take().Lines.empty();
             return spoke;
         },
-        60s));
+        60s);
+}
+
+// Waits for the tool's first line, then asks it to stop.
+void StopOnceItSpoke(TToolCapture& capture) {
+    ASSERT_TRUE(WaitUntilItSpoke(capture));
     capture.Stop();
 }
 
@@ -203,13 +208,7 @@ TEST(ToolCaptureLeaveTest, AToolOutlivesItsReaderAndKeepsWriting) {
     {
         TToolCapture capture(std::move(process), std::move(options), TThreadGroup::Create());
         capture.Start();
-        bool spoke = false;
-        ASSERT_TRUE(RunEventsUntil(
-            [&] {
-                spoke = spoke || !capture.Take().Lines.empty();
-                return spoke;
-            },
-            60s));
+        ASSERT_TRUE(WaitUntilItSpoke(capture));
         capture.Terminate();
         capture.WaitFor();
     }
