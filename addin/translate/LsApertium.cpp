@@ -40,10 +40,6 @@ std::string Counterpart(const std::string& code, std::string_view TCodePair::*fr
     return code;
 }
 
-std::string TableCode(const std::string& apertium) {
-    return Counterpart(apertium, &TCodePair::Apertium, &TCodePair::Table);
-}
-
 }  // namespace
 
 namespace LsApertium {
@@ -65,6 +61,10 @@ std::optional<std::string> IdentifiedLanguage(const nlohmann::json& answer) {
         best = TableCode(*best);
     }
     return best;
+}
+
+std::string TableCode(const std::string& engineCode) {
+    return Counterpart(engineCode, &TCodePair::Apertium, &TCodePair::Table);
 }
 
 std::string EngineCode(const std::string& tableCode) {

@@ -17,6 +17,10 @@ namespace LsApertium {
 // empty object, an error, not an object).
 std::optional<std::string> IdentifiedLanguage(const nlohmann::json& answer);
 
+// The table's code of a language APY names by its ISO 639-3 code ("por"
+// gives "pt-PT"); a code the table has none for as it stands.
+std::string TableCode(const std::string& engineCode);
+
 // The ISO 639-3 code by which APY knows a language of the table ("es" gives
 // "spa", "pt-PT" "por"); a code it has none for as it stands.
 std::string EngineCode(const std::string& tableCode);

@@ -12,6 +12,7 @@
 #include "platform/winapi/AnsiQString.h"
 #include "platform/winapi/WindowFrame.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -117,6 +118,9 @@ void TFormTranslate::FormCreate() {
     FCheckInternet->OnConnectionStatus = show;
     FTranslate = std::make_unique<TLsGoogleTranslate>(FService);
     FWorker = std::make_unique<TTranslateWorker>(FService);
+    if (FService.Api == LsTranslateSettings::TServiceApi::Apertium) {
+        FPairsWorker = std::make_unique<TTranslateWorker>(FService);
+    }
     FStatusText = StatusBar1->Panel(0)->text();
     for (int i = 0; i < FTranslate->LanguageCount(); ++i) {
         ComboBox1->addItem(FromAnsi(FTranslate->LanguageName(i)));
@@ -143,6 +147,7 @@ void TFormTranslate::FormClose() {
         return;
     }
     FWorker.reset();
+    FPairsWorker.reset();
     FCheckInternet->SetEnabled(false);
     delete FCheckInternet;
     FCheckInternet = nullptr;
@@ -161,15 +166,80 @@ void TFormTranslate::Button1Click() {
     Translate();
 }
 
+// Where the engine has no pair, but pairs through a third language, the
+// text goes through that language.
 void TFormTranslate::Translate() {
     const bool ofSelection = FSelection && Memo1->Text() == FSelection->Text();
+    const std::vector<int> route = Route();
+    std::string status = "正在翻译，按 Esc 取消";
+    FPivotNote.clear();
+    if (route.size() == 3) {
+        const std::string pivot = TLsGoogleTranslate::LanguageName(route[1]);
+        status = "正在经由" + pivot + "翻译，按 Esc 取消";
+        FPivotNote = FromAnsi("引擎没有这一对语言：已经由" + pivot + "分两步翻译");
+    }
     StartJob(
-        "正在翻译，按 Esc 取消",
-        [text = Memo1->WholeText().toStdString(), from = FTranslate->FromLanguage(),
-         to = FTranslate->ToLanguage()](TLsGoogleTranslate& client) {
-            return client.TranslateUtf8(text, from, to);
+        status.c_str(),
+        [text = Memo1->WholeText().toStdString(), route](TLsGoogleTranslate& client) {
+            return client.TranslateUtf8(text, route);
         },
         ofSelection);
+}
+
+std::vector<int> TFormTranslate::Route() const {
+    const int from = FTranslate->FromLanguage();
+    const int to = FTranslate->ToLanguage();
+    const std::vector<std::string> codes =
+        FPairs.Route(TLsGoogleTranslate::LanguageCode(from), TLsGoogleTranslate::LanguageCode(to));
+    if (codes.size() != 3) {
+        return {from, to};
+    }
+    return {from, LsGoogleTranslate::IndexOfCode(codes[1]), to};
+}
+
+void TFormTranslate::ReadPairs() {
+    FPairsWorker->Run([](TLsGoogleTranslate& client) { return client.LanguagePairsAnswer(); },
+                      [this](const std::string& answer, std::exception_ptr error) {
+                          GuardedCall([&] {
+                              if (!error) {
+                                  FPairs = TLanguagePairs::FromAnswer(
+                                      answer, [](const std::string& code) {
+                                          return LsGoogleTranslate::IndexOfCode(code) >= 0;
+                                      });
+                                  MarkTargets();
+                              }
+                          });
+                      });
+}
+
+// Names and order stay as the table has them: a language reached directly
+// keeps its colour, one reached through a third language is blue, one the
+// engine cannot reach is grey. The tip says which.
+void TFormTranslate::MarkTargets() {
+    if (FPairs.Empty()) {
+        return;
+    }
+    const std::string from = TLsGoogleTranslate::LanguageCode(FTranslate->FromLanguage());
+    for (int row = 0; row < ComboBox2->count(); ++row) {
+        const std::vector<std::string> route =
+            FPairs.Route(from, TLsGoogleTranslate::LanguageCode(row));
+        QVariant colour;
+        std::string tip;
+        if (route.size() == 2) {
+            tip = "可以直接翻译";
+        } else if (route.size() == 3) {
+            colour = QColor(Qt::darkBlue);
+            tip = "经由" +
+                  TLsGoogleTranslate::LanguageName(LsGoogleTranslate::IndexOfCode(route[1])) +
+                  "分两步翻译";
+        } else if (route.empty()) {
+            colour = QColor(Qt::gray);
+            tip = "翻译引擎不能从所选语言翻译成这种语言";
+        }
+        ComboBox2->setItemData(row, colour, Qt::ForegroundRole);
+        ComboBox2->setItemData(row, tip.empty() ? QVariant() : QVariant(FromAnsi(tip)),
+                               Qt::ToolTipRole);
+    }
 }
 
 // The editor checks that the selection is still there, unchanged; the
@@ -224,6 +294,9 @@ void TFormTranslate::JobDone(const std::string& answer, std::exception_ptr error
     if (!error) {
         ShowAnswer(answer);
         FSelectionTranslated = ofSelection && !FShowingError;
+        if (!FPivotNote.isEmpty() && !FShowingError) {
+            StatusBar1->Panel(0)->setText(FPivotNote);
+        }
         ShowButtons();
         return;
     }
@@ -288,6 +361,7 @@ void TFormTranslate::Button3Click() {
 
 void TFormTranslate::ComboBox1Change() {
     FTranslate->SetFromLanguage(ComboBox1->currentIndex());
+    MarkTargets();
     LsTranslateSettings::RememberLanguage(LsTranslateSettings::FromLanguageValue,
                                           FTranslate->FromLanguage());
 }
@@ -302,6 +376,9 @@ void TFormTranslate::ComboBox2Change() {
 // network.
 void TFormTranslate::ShowConnectionStatus(TObject*, bool isConnected) {
     if (FService.Api == LsTranslateSettings::TServiceApi::Apertium) {
+        if (isConnected && FPairs.Empty()) {
+            ReadPairs();
+        }
         ShowStatus(
             isConnected ? "翻译引擎已经就绪" : "翻译引擎没有运行：暂时不能翻译，仍可检查语言",
             isConnected);

@@ -9,6 +9,7 @@
 // and monitor, and frees itself when closed. Opened on the editor's
 // selection, it writes a translation of that selection back over it.
 
+#include "addin/translate/LsLanguagePairs.h"
 #include "addin/translate/LsTranslateSettings.h"
 #include "addin/translate/LsTranslateWorker.h"
 #include "platform/vcl/Classes.h"
@@ -18,6 +19,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -90,11 +92,22 @@ private:
     std::string ServiceName() const;
     void ShowStatus(const char* text, bool online);
     void ShowButtons();
+    // Asks the engine for its pairs, once it serves.
+    void ReadPairs();
+    // Colours the target list by what the engine reaches from the source.
+    void MarkTargets();
+    // The rows a translation passes, from the source to the target.
+    std::vector<int> Route() const;
 
     LsTranslateSettings::TService FService;
     TLsCheckInternetConnect* FCheckInternet = nullptr;
     std::unique_ptr<TLsGoogleTranslate> FTranslate;
     std::unique_ptr<TTranslateWorker> FWorker;
+    // Apertium's pairs, read beside the requests; none for another service.
+    std::unique_ptr<TTranslateWorker> FPairsWorker;
+    TLanguagePairs FPairs;
+    // What the status bar says after a translation through a third language.
+    QString FPivotNote;
     bool FOnline = true;
     bool FBusy = false;
     bool FShowingError = false;

@@ -280,6 +280,10 @@ std::string TLsGoogleTranslate::LanguageName(int index) {
     return IsRow(index) ? LanguageList()[static_cast<std::size_t>(index)].Name : std::string();
 }
 
+std::string TLsGoogleTranslate::LanguageCode(int index) {
+    return IsRow(index) ? RowCode(index) : std::string();
+}
+
 void TLsGoogleTranslate::SetFromLanguage(int value) {
     if (IsRow(value)) {
         FFromLanguage = value;
@@ -345,6 +349,24 @@ std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text, int from,
         translation += piece.After;
     }
     return translation;
+}
+
+std::string TLsGoogleTranslate::TranslateUtf8(const std::string& text,
+                                              const std::vector<int>& route) {
+    std::string translation = text;
+    for (std::size_t step = 1; step < route.size(); ++step) {
+        translation = TranslateUtf8(translation, route[step - 1], route[step]);
+        if (translation == Utf8(NoTranslation)) {
+            break;
+        }
+    }
+    return translation;
+}
+
+std::string TLsGoogleTranslate::LanguagePairsAnswer() {
+    FXmlHttp.OpenUtf8("GET", FServiceAddress + LsTranslateSettings::EngineProbePath);
+    FXmlHttp.Send();
+    return FXmlHttp.ResponseUtf8();
 }
 
 std::optional<std::string> TLsGoogleTranslate::TranslatePiece(std::string_view text,

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace LsGoogleTranslate {
 
@@ -54,6 +55,7 @@ public:
     // The shared table: its number of rows, and a row's name ("" outside it).
     static int LanguageCount();
     static std::string LanguageName(int index);
+    static std::string LanguageCode(int index);
 
     // Row indices of the source and target languages. A value outside the
     // table is ignored.
@@ -74,6 +76,15 @@ public:
     // the table unless both are the same.
     std::string Translate(const std::string& text, int from, int to);
     std::string TranslateUtf8(const std::string& text, int from, int to);
+
+    // Through the rows of `route` in turn, each step as above: a language
+    // the engine reaches only through a third one. The fixed text where a
+    // step has no translation.
+    std::string TranslateUtf8(const std::string& text, const std::vector<int>& route);
+
+    // The language pairs Apertium's engine lists (/listPairs), its answer as
+    // it stands; raises EHttpRequestError as a translation does.
+    std::string LanguagePairsAnswer();
 
     // The name of the text's language in the target language; "zh-CN" for
     // simplified Chinese, a code the table lacks as it stands, or "未知语言".

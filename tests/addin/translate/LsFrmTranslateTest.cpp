@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
@@ -407,6 +408,100 @@ TEST_F(FormTranslateServiceTest, AFailedRequestSaysWhichServiceAndWhatToTry) {
                                       " 没有给出可用的回答：请确认它正在运行，然后再试。"));
     EXPECT_EQ(window.Memo2->Text(), "");
     EXPECT_TRUE(Recorder.Errors.empty());
+}
+
+// Apertium's engine on loopback, listing the pairs of eng-spa and fr-es.
+class FormTranslatePairsTest : public FormTranslateTest {
+protected:
+    FormTranslatePairsTest() {
+        Server->Answer("/listPairs", {R"({"responseData": [
+            {"sourceLanguage": "eng", "targetLanguage": "spa"},
+            {"sourceLanguage": "spa", "targetLanguage": "eng"},
+            {"sourceLanguage": "fra", "targetLanguage": "spa"},
+            {"sourceLanguage": "spa", "targetLanguage": "fra"}]})"});
+        Server->Answer("/translate", {R"({"responseData": {"translatedText": "hola"}})"});
+    }
+    TFormTranslate& OpenEngine() {
+        TFormTranslate& window = *Open(Server->Url("/listPairs"));
+        const int spanish = LsGoogleTranslate::IndexOfName("西班牙文");
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return window.ComboBox2->itemData(spanish, Qt::ToolTipRole).isValid(); },
+            kBound));
+        return window;
+    }
+    // The bodies of the translation requests, in order.
+    std::vector<std::string> Translations() const {
+        std::vector<std::string> bodies;
+        for (const RecordedRequest& request : Server->Requests()) {
+            if (request.Path == "/translate") {
+                bodies.push_back(request.Body);
+            }
+        }
+        return bodies;
+    }
+    static void ChooseTarget(TFormTranslate& window, int row) {
+        while (window.ComboBox2->currentIndex() != row) {
+            QTest::keyClick(window.ComboBox2,
+                            window.ComboBox2->currentIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+
+    ScopedEnv Api{"LS_SERVICE_API", "apertium"};
+    ScopedEnv Address{"LS_SERVICE_ADDRESS", Server->Address().c_str()};
+};
+
+struct MarkCase {
+    const char* Language;
+    QVariant Colour;
+    const char* Tip;
+};
+
+// The names and their order stay; the colour and the tip tell what the
+// engine reaches from English, and change with the source.
+TEST_F(FormTranslatePairsTest, TheTargetListMarksWhatTheEngineReachesFromTheSource) {
+    TFormTranslate& window = OpenEngine();
+    const MarkCase cases[] = {
+        {"西班牙文", QVariant(), "可以直接翻译"},
+        {"法文", QColor(Qt::darkBlue), "经由西班牙文分两步翻译"},
+        {"德文", QColor(Qt::gray), "翻译引擎不能从所选语言翻译成这种语言"},
+        {"英文", QVariant(), nullptr},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.Language);
+        const int row = LsGoogleTranslate::IndexOfName(c.Language);
+        EXPECT_EQ(window.ComboBox2->itemText(row), FromAnsi(c.Language));
+        EXPECT_EQ(window.ComboBox2->itemData(row, Qt::ForegroundRole), c.Colour);
+        EXPECT_EQ(window.ComboBox2->itemData(row, Qt::ToolTipRole),
+                  c.Tip ? QVariant(FromAnsi(c.Tip)) : QVariant());
+    }
+    ASSERT_EQ(window.ComboBox2->count(), 89);
+    QTest::mouseClick(window.Button3, Qt::LeftButton);
+    EXPECT_EQ(
+        window.ComboBox2->itemData(LsGoogleTranslate::IndexOfName("西班牙文"), Qt::ForegroundRole),
+        QVariant(QColor(Qt::gray)));
+}
+
+// English to French goes through Spanish, and the status bar says so; a pair
+// nobody reaches goes as it is and gives the fixed text.
+TEST_F(FormTranslatePairsTest, ALanguageReachedThroughAThirdIsTranslatedInTwoSteps) {
+    TFormTranslate& window = OpenEngine();
+    ChooseTarget(window, LsGoogleTranslate::IndexOfName("法文"));
+    window.Memo1->setFocus();
+    QTest::keyClicks(window.Memo1, QStringLiteral("hi"));
+    QTest::keyClick(window.Memo1, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForAnswer(window));
+    EXPECT_EQ(window.Memo2->Text(), "hola");
+    EXPECT_EQ(Panel(window), FromAnsi("引擎没有这一对语言：已经由西班牙文分两步翻译"));
+    EXPECT_EQ(Translations(), (std::vector<std::string>{"q=%68%69&langpair=eng%7Cspa",
+                                                        "q=%68%6F%6C%61&langpair=spa%7Cfra"}));
+
+    Server->Answer("/translate", {R"({"status": "error", "code": 400})", "application/json", 400});
+    ChooseTarget(window, LsGoogleTranslate::IndexOfName("德文"));
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+    ASSERT_TRUE(WaitForAnswer(window));
+    EXPECT_EQ(window.Memo2->Text(), "暂时未提供本语言的翻译");
+    EXPECT_EQ(Translations().size(), 3u);
+    EXPECT_EQ(Translations().back(), "q=%68%69&langpair=eng%7Cdeu");
 }
 
 // How a person stops a request that the service holds.
