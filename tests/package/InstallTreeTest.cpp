@@ -264,7 +264,7 @@ TEST(InstallTreeTest, TheInstalledHostTranslatesThroughTheEngineItStartedWhichEn
         OffscreenWithoutLibraryPath());
     EXPECT_EQ(run.ExitCode, 0) << run.Errors;
     EXPECT_THAT(Reported(run.Output, "error"), testing::IsEmpty());
-    EXPECT_THAT(Reported(run.Output, "status"), testing::ElementsAre("网络已经连接"));
+    EXPECT_THAT(Reported(run.Output, "status"), testing::ElementsAre("翻译引擎已经就绪"));
     EXPECT_THAT(Reported(run.Output, "result"), testing::ElementsAre("Hola"));
     const std::vector<std::string> engines = Reported(run.Output, "engine");
     ASSERT_EQ(engines.size(), 1u) << run.Output;

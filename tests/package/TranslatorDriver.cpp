@@ -108,7 +108,7 @@ void Translate(QMainWindow& host) {
         Say("error", QStringLiteral("the translator window did not open"));
         return;
     }
-    const QString connected = QStringLiteral("网络已经连接");
+    const QString connected = QStringLiteral("翻译引擎已经就绪");
     RunEventsUntil([&] { return Status(*window) == connected; });
     Say("status", Status(*window));
     for (const pid_t engine : ProcessTable::Children(::getpid(), "apertium-apy-loopback")) {
