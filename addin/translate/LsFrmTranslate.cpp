@@ -49,6 +49,26 @@ int WholeNamesWidth(QComboBox* box, int designed) {
     return std::max(designed, box->sizeHint().width());
 }
 
+// `text` with a line break after every `chars` characters of a longer
+// line, never inside a surrogate pair.
+QString BrokenLines(const QString& text, int chars) {
+    QString broken;
+    broken.reserve(text.size() + text.size() / chars);
+    int run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            run = 0;
+        } else if (run >= chars && !c.isLowSurrogate()) {
+            broken += QLatin1Char('\n');
+            run = 0;
+        }
+        broken += c;
+        run += c == QLatin1Char('\n') ? 0 : 1;
+    }
+    return broken;
+}
+
 }  // namespace
 
 TFormTranslate::TFormTranslate(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -248,7 +268,7 @@ void TFormTranslate::Button4Click() {
     if (!FSelection || !FSelectionTranslated) {
         return;
     }
-    if (FSelection->Replace(Memo2->Text())) {
+    if (FSelection->Replace(ToAnsi(ResultText()))) {
         FSelection.reset();
         FSelectionTranslated = false;
         ShowButtons();
@@ -323,15 +343,24 @@ void TFormTranslate::CancelJob() {
     ShowButtons();
 }
 
-// Laying out a long text holds the IDE for seconds a megabyte: past the
-// bound the answer is not shown.
+// A line is laid out whole, and one of a megabyte holds the IDE for
+// seconds: the box shows long lines broken, so only what is in sight is
+// laid out. Past the bound the answer is not shown at all.
 void TFormTranslate::ShowAnswer(const std::string& utf8) {
     if (utf8.size() > MaxResultBytes) {
         ShowError(SysUtils::Format("译文太长（%zu 字节），结果框最多显示 %zu 字节：请分段翻译。",
                                    utf8.size(), MaxResultBytes));
         return;
     }
-    Memo2->SetWholeText(QString::fromStdString(utf8));
+    FAnswer = QString::fromStdString(utf8);
+    FAnswer.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    FShownAnswer = BrokenLines(FAnswer, ShownLineChars);
+    Memo2->setPlainText(FShownAnswer);
+}
+
+QString TFormTranslate::ResultText() const {
+    const QString shown = Memo2->toPlainText();
+    return shown == FShownAnswer ? FAnswer : shown;
 }
 
 // It stays until the next request, whatever the monitor reports meanwhile.

@@ -64,7 +64,14 @@ public:
     void SetSelection(std::unique_ptr<TTranslatorSelection> selection);
 
     // The longest answer the result box takes, in bytes of UTF-8.
-    static constexpr std::size_t MaxResultBytes = 256 * 1024;
+    static constexpr std::size_t MaxResultBytes = 2 * 1024 * 1024;
+    // The result box breaks a longer line where it shows it, so laying it
+    // out takes what one screen takes; the answer itself stays whole.
+    static constexpr int ShownLineChars = 1000;
+
+    // The result as the service gave it, where the box shows it unchanged;
+    // else what the box holds now.
+    QString ResultText() const;
 
     // Nil once the window has closed.
     TLsCheckInternetConnect* Monitor() const { return FCheckInternet; }
@@ -116,4 +123,7 @@ private:
     bool FSelectionTranslated = false;
     // The panel's text between requests.
     QString FStatusText;
+    // The last answer, and the result box's text made of it.
+    QString FAnswer;
+    QString FShownAnswer;
 };

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -393,7 +395,35 @@ TEST_F(FormTranslateServiceTest, AnAnswerTooLargeClearsTheResultAndSaysWhy) {
     Answer(std::string(TFormTranslate::MaxResultBytes, 'a'));
     QTest::mouseClick(window.Button1, Qt::LeftButton);
     ASSERT_TRUE(WaitForAnswer(window));
-    EXPECT_EQ(window.Memo2->toPlainText().size(), TFormTranslate::MaxResultBytes);
+    EXPECT_EQ(window.ResultText().size(), TFormTranslate::MaxResultBytes);
+}
+
+// A line of an answer is laid out whole: the box shows a long one broken,
+// each piece a block of its own, and the answer itself stays as it came,
+// until the person edits the box.
+TEST_F(FormTranslateServiceTest, ALongLineIsShownBrokenAndKeptWhole) {
+    TFormTranslate& window = *Open();
+    QString answer;
+    for (int i = 0; answer.size() < 5 * TFormTranslate::ShownLineChars; ++i) {
+        answer += i % 7 == 0 ? QStringLiteral("\U0001F600") : QStringLiteral("中x");
+    }
+    answer += QStringLiteral("\nshort\n");
+    Answer(QString(answer).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toStdString());
+    TypeAndTranslate(window, QStringLiteral("hello"));
+    ASSERT_TRUE(WaitForAnswer(window));
+    EXPECT_EQ(window.ResultText(), answer);
+    const QTextDocument& shown = *window.Memo2->document();
+    EXPECT_GT(shown.blockCount(), 5);
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        EXPECT_LE(block.text().size(), TFormTranslate::ShownLineChars + 1);
+        EXPECT_FALSE(block.text().startsWith(QChar(0xDE00)));
+    }
+    EXPECT_EQ(window.Memo2->toPlainText().remove(QLatin1Char('\n')),
+              QString(answer).remove(QLatin1Char('\n')));
+    window.Memo2->setFocus();
+    QTest::keyClick(window.Memo2, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(window.Memo2, QStringLiteral("!"));
+    EXPECT_EQ(window.ResultText(), window.Memo2->toPlainText());
 }
 
 // A click before the monitor has seen the service go: the error says, in
