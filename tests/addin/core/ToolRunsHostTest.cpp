@@ -57,6 +57,9 @@ protected:
                      "Parameters=\"a-z A-Z\" Output=\"replace\" Input=\"selection\"") +
                 Tool("等待", "/bin/sleep", "Ctrl+Alt+W", "Parameters=\"100\"") +
                 Tool("缺失", FFolder.string() + "/nothere", "Ctrl+Alt+M", "Parameters=\"x\"") +
+                Tool("快", "/bin/true", "Ctrl+Alt+R", "") +
+                Tool("幽灵", "/bin/sh", "Ctrl+Alt+G",
+                     "Parameters=\"-c &quot;printf 'ghost.pas(3,1) Error: x\\n'; exit 1&quot;\"") +
                 "</OutToolsCfg>\n");
         THostOptions options;
         options.Version = BuildProfile::kIdeVersion;
@@ -87,6 +90,14 @@ protected:
             }
         }
         return lines;
+    }
+
+    std::size_t LinesWith(const std::string& text) const {
+        std::size_t count = 0;
+        for (const std::string& line : Lines()) {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     bool ALineHas(const std::string& text) const {
@@ -156,6 +167,27 @@ TEST_F(ToolRunsHostTest, AProgramThatIsNotThereIsReportedInTheViewAndTheErrorDis
     EXPECT_EQ(FRecorder.Errors, std::vector<std::string>{why});
     EXPECT_TRUE(ALineHas(why));
     EXPECT_TRUE(FHost->Window().MessageView()->isVisible());
+}
+
+// A compiler's error in a file that is not there is shown, not followed.
+TEST_F(ToolRunsHostTest, AnErrorInAFileThatIsNotThereStaysInTheView) {
+    Press(Qt::Key_G, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(WaitForLine("幽灵 已结束，退出码 1")) << ::testing::PrintToString(Lines());
+    EXPECT_TRUE(ALineHas("ghost.pas(3,1) Error: x"));
+    EXPECT_EQ(FHost->Window().CurrentPage()->FileName(), FMain.string());
+    EXPECT_TRUE(FRecorder.Errors.empty());
+}
+
+// Each start is a run of its own, its lines under its own heading, and
+// every one ends and is let go.
+TEST_F(ToolRunsHostTest, AToolStartedAHundredTimesAtOnceRunsAHundredTimes) {
+    for (int i = 0; i < 100; ++i) {
+        Press(Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    }
+    ASSERT_TRUE(RunEventsUntil([&] { return LinesWith("快 已结束，退出码 0") == 100; }, 60s))
+        << LinesWith("快 已结束，退出码 0");
+    EXPECT_EQ(LinesWith("快：/bin/true"), 100u);
+    EXPECT_TRUE(FRecorder.Errors.empty());
 }
 
 }  // namespace
