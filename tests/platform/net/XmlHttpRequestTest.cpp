@@ -154,4 +154,23 @@ TEST(XmlHttpRequestTest, AnAnswerPastTheLimitFailsAsTooLargeAndKeepsNothing) {
     }
 }
 
+// From another thread, while the answer is held back: the request ends at
+// once, and so does the next, until Resume.
+TEST(XmlHttpRequestTest, AbortEndsTheRequestUnderWayAndTheNextUntilResumed) {
+    LoopbackServer server;
+    server.Answer("/slow", {"late", "text/plain"});
+    server.Hold();
+    TXmlHttpRequest request;
+    server.OnRequest([&request] { request.Abort(); });
+    request.Open("GET", server.Url("/slow"));
+    EXPECT_THROW(request.Send(), EHttpRequestError);
+    server.OnRequest({});
+    request.Open("GET", server.Url("/slow"));
+    EXPECT_THROW(request.Send(), EHttpRequestError);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    server.Release();
+    request.Resume();
+    EXPECT_EQ(Get(request, server.Url("/slow")), "late");
+}
+
 }  // namespace
