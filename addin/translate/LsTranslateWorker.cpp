@@ -56,10 +56,11 @@ protected:
                 FJobs->Running = 0;
             }
             // Checked again on the main thread, where a cancel comes from.
-            const std::shared_ptr<TJobs> jobs = FJobs;
-            Synchronize([&, jobs] {
-                if (jobs->Wanted(pending->Id)) {
-                    pending->Done(answer, error);
+            // Queued, not waited for: the worker is free for the next job.
+            Queue([jobs = FJobs, id = pending->Id, done = std::move(pending->Done),
+                   answer = std::move(answer), error] {
+                if (jobs->Wanted(id)) {
+                    done(answer, error);
                 }
             });
         }

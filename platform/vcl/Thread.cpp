@@ -5,8 +5,8 @@
 #include <thread>
 #include <utility>
 
-// A call waiting for the main thread. Shared with the queued event, which
-// may run after the thread has gone.
+// A call for the main thread, waited for or queued. Shared with the queued
+// event, which may run after the thread has gone.
 struct TThread::TSyncCall {
     std::mutex Lock;
     std::condition_variable Done;
@@ -117,11 +117,32 @@ void TThread::WaitFor() {
     }
 }
 
+void TThread::Queue(std::function<void()> method) {
+    auto call = std::make_shared<TSyncCall>();
+    call->Method = std::move(method);
+    {
+        std::lock_guard lock(FTerminateLock);
+        if (FTerminated) {
+            return;
+        }
+        std::erase_if(FQueuedCalls, [](const std::shared_ptr<TSyncCall>& queued) {
+            std::lock_guard callLock(queued->Lock);
+            return queued->Finished;
+        });
+        FQueuedCalls.push_back(call);
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [call] { call->Run(); }, Qt::QueuedConnection);
+}
+
 void TThread::Terminate() {
     std::lock_guard lock(FTerminateLock);
     FTerminated = true;
     if (FPendingCall) {
         FPendingCall->Cancel();
+    }
+    for (const std::shared_ptr<TSyncCall>& queued : FQueuedCalls) {
+        queued->Cancel();
     }
     TerminatedSet();
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // The threads whose code lives in one library: the library waits for them
 // before it is unmapped. Shared by the threads, so that ending never touches
@@ -68,6 +69,10 @@ protected:
     // Runs `method` on the main thread and waits until it has run. Returns
     // false without (or without waiting for) running it once terminated.
     bool Synchronize(std::function<void()> method);
+    // Runs `method` on the main thread later and returns at once. Once the
+    // thread is terminated it never runs: Terminate drops it then, while
+    // its code is surely loaded.
+    void Queue(std::function<void()> method);
 
 private:
     struct TSyncCall;
@@ -80,6 +85,7 @@ private:
     // Held by Terminate: the thread frees itself only after it has let go.
     std::mutex FTerminateLock;
     std::shared_ptr<TSyncCall> FPendingCall;
+    std::vector<std::shared_ptr<TSyncCall>> FQueuedCalls;
     std::mutex FEndLock;
     std::condition_variable FEnded;
     bool FFinished = false;

@@ -36,11 +36,12 @@ struct Seen {
     }
 };
 
-// Runs one Synchronize call, then waits until terminated; frees itself.
+// Runs one Synchronize call (or one queued call), then waits until
+// terminated; frees itself.
 class SyncThread : public TThread {
 public:
-    SyncThread(std::shared_ptr<TThreadGroup> group, Seen& seen)
-        : TThread(true, std::move(group)), FSeen(seen) {
+    SyncThread(std::shared_ptr<TThreadGroup> group, Seen& seen, bool queued = false)
+        : TThread(true, std::move(group)), FSeen(seen), FQueued(queued) {
         FreeOnTerminate = true;
     }
     ~SyncThread() override {
@@ -50,13 +51,20 @@ public:
 protected:
     void Execute() override {
         FSeen.Note([this] { FSeen.AboutToSynchronize = true; });
-        const bool synchronized = Synchronize([this] {
+        Seen& seen = FSeen;
+        const auto call = [&seen] {
             const bool main = QThread::currentThread() == QCoreApplication::instance()->thread();
-            FSeen.Note([&] {
-                ++FSeen.Runs;
-                FSeen.RanOnMainThread = main;
+            seen.Note([&] {
+                ++seen.Runs;
+                seen.RanOnMainThread = main;
             });
-        });
+        };
+        bool synchronized = false;
+        if (FQueued) {
+            Queue(call);
+        } else {
+            synchronized = Synchronize(call);
+        }
         FSeen.Note([&] {
             FSeen.Synchronized = synchronized;
             FSeen.Returned = true;
@@ -71,6 +79,7 @@ protected:
 
 private:
     Seen& FSeen;
+    const bool FQueued;
     std::mutex FLock;
     std::condition_variable FWake;
 };
@@ -109,6 +118,46 @@ TEST(ThreadTest, TerminateEndsAWaitForTheMainThreadAndTheCallNeverRuns) {
     EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
     EXPECT_TRUE(seen.Freed);
     EXPECT_FALSE(seen.Synchronized);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.Runs, 0);
+}
+
+// A queued call does not hold the thread: it has gone on before the main
+// thread runs the call, which it then does.
+TEST(ThreadTest, QueueReturnsAtOnceAndTheMainThreadRunsTheCallLater) {
+    auto group = TThreadGroup::Create();
+    Seen seen;
+    auto* thread = new SyncThread(group, seen, true);
+    thread->Start();
+    {
+        // The main thread is busy here: the thread returns all the same.
+        std::unique_lock lock(seen.Lock);
+        seen.Changed.wait(lock, [&] { return seen.Returned; });
+        EXPECT_EQ(seen.Runs, 0);
+    }
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            std::lock_guard lock(seen.Lock);
+            return seen.Runs == 1;
+        },
+        milliseconds(5000)));
+    EXPECT_TRUE(seen.RanOnMainThread);
+    thread->Terminate();
+    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
+}
+
+// Terminated before the main thread got to it, a queued call never runs.
+TEST(ThreadTest, TerminateDropsTheQueuedCallsThatHaveNotRun) {
+    auto group = TThreadGroup::Create();
+    Seen seen;
+    auto* thread = new SyncThread(group, seen, true);
+    thread->Start();
+    {
+        std::unique_lock lock(seen.Lock);
+        seen.Changed.wait(lock, [&] { return seen.Returned; });
+    }
+    thread->Terminate();
+    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.Runs, 0);
 }
