@@ -27,6 +27,13 @@ struct Seen {
     bool RanOnMainThread = false;
     bool Freed = false;
 
+    // Blocks the calling thread, event loop and all, until `done` holds.
+    template <class Done>
+    void WaitUntil(Done done) {
+        std::unique_lock lock(Lock);
+        Changed.wait(lock, done);
+    }
+
     template <class Change>
     void Note(Change change) {
         std::lock_guard lock(Lock);
@@ -109,11 +116,8 @@ TEST(ThreadTest, TerminateEndsAWaitForTheMainThreadAndTheCallNeverRuns) {
     Seen seen;
     auto* thread = new SyncThread(group, seen);
     thread->Start();
-    {
-        // The main thread is busy here: no event runs until the thread has gone.
-        std::unique_lock lock(seen.Lock);
-        seen.Changed.wait(lock, [&] { return seen.AboutToSynchronize; });
-    }
+    // The main thread is busy here: no event runs until the thread has gone.
+    seen.WaitUntil([&] { return seen.AboutToSynchronize; });
     thread->Terminate();
     EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
     EXPECT_TRUE(seen.Freed);
@@ -129,12 +133,9 @@ TEST(ThreadTest, QueueReturnsAtOnceAndTheMainThreadRunsTheCallLater) {
     Seen seen;
     auto* thread = new SyncThread(group, seen, true);
     thread->Start();
-    {
-        // The main thread is busy here: the thread returns all the same.
-        std::unique_lock lock(seen.Lock);
-        seen.Changed.wait(lock, [&] { return seen.Returned; });
-        EXPECT_EQ(seen.Runs, 0);
-    }
+    // The main thread is busy here: the thread returns all the same.
+    seen.WaitUntil([&] { return seen.Returned; });
+    EXPECT_EQ(seen.Runs, 0);
     ASSERT_TRUE(RunEventsUntil(
         [&] {
             std::lock_guard lock(seen.Lock);
@@ -152,10 +153,7 @@ TEST(ThreadTest, TerminateDropsTheQueuedCallsThatHaveNotRun) {
     Seen seen;
     auto* thread = new SyncThread(group, seen, true);
     thread->Start();
-    {
-        std::unique_lock lock(seen.Lock);
-        seen.Changed.wait(lock, [&] { return seen.Returned; });
-    }
+    seen.WaitUntil([&] { return seen.Returned; });
     thread->Terminate();
     EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
     QCoreApplication::processEvents();
