@@ -29,9 +29,29 @@ void THostEditWriter::CopyTo(int pos) {
 
 void THostEditWriter::DeleteTo(int pos) {
     const int from = FPos;
+    if (pos > from && FPage) {
+        RefuseWhatAnsiCannotHold(from, pos);
+    }
     MoveTo(pos);
     if (pos > from) {
         FChanges.push_back({from, pos, {}});
+    }
+}
+
+// The expert saw this text as ANSI: a character GBK lacks reached it as
+// "?", and whatever it writes instead would lose that character.
+void THostEditWriter::RefuseWhatAnsiCannotHold(int from, int to) const {
+    const QTextDocument& document = *FPage->document();
+    QTextCursor range(FPage->document());
+    range.setPosition(EditPositions::DocumentPositionOfLinear(document, from));
+    range.setPosition(EditPositions::DocumentPositionOfLinear(document, to),
+                      QTextCursor::KeepAnchor);
+    QString text = range.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (FromAnsi(ToAnsi(text)) != text) {
+        throw Exception(
+            "The text to replace holds characters GBK lacks, which the editor interfaces cannot "
+            "give back; it is left as it is.");
     }
 }
 

@@ -17,7 +17,8 @@ public:
     THostEditWriter(IdeVersion version, TEditorPage* page);
     ~THostEditWriter();
 
-    // Raise for a position behind the writer's.
+    // Raise for a position behind the writer's; DeleteTo also for text
+    // with characters GBK lacks, which the expert never saw as they are.
     void CopyTo(int pos) override;
     void DeleteTo(int pos) override;
     void Insert(const std::string& text) override;
@@ -31,6 +32,7 @@ private:
     };
 
     void MoveTo(int pos);
+    void RefuseWhatAnsiCannotHold(int from, int to) const;
     void Apply();
 
     QPointer<TEditorPage> FPage;

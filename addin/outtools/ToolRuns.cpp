@@ -28,11 +28,11 @@ using TOutput = TExternalTool::TOutput;
 std::string WhyNot(const std::string& program, int error) {
     const std::string file = "“" + program + "”";
     struct stat status;
-    const std::string path = CodePage::AnsiToUtf8(program);
-    if (error == ENOENT && stat(path.c_str(), &status) != 0) {
+    const bool exists = stat(CodePage::AnsiToUtf8(program).c_str(), &status) == 0;
+    if (!exists && error == ENOENT) {
         return file + "不存在";
     }
-    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (exists && S_ISDIR(status.st_mode)) {
         return file + "是文件夹，不是程序";
     }
     switch (error) {
@@ -66,8 +66,14 @@ IPtr<IOTAMessageServices> Messages() {
 // One tool started: its reader, its group in the view, what it replaces.
 class TToolRun : public QObject {
 public:
-    TToolRun(TToolRuns& runs, const TExternalTool& tool, std::unique_ptr<TToolTarget> target)
-        : FRuns(runs), FName(tool.Name), FOutput(tool.OutputKind()), FTarget(std::move(target)) {}
+    // `target` goes to the tool's input when `feedsInput`.
+    TToolRun(TToolRuns& runs, const TExternalTool& tool, std::unique_ptr<TToolTarget> target,
+             bool feedsInput)
+        : FInputSelection(feedsInput),
+          FRuns(runs),
+          FName(tool.Name),
+          FOutput(tool.OutputKind()),
+          FTarget(std::move(target)) {}
 
     ~TToolRun() override {
         if (FGroup) {
@@ -95,7 +101,7 @@ public:
             });
         }
         TToolCapture::Options options;
-        options.Folder = launch.Directory.empty() ? std::string() : launch.Directory;
+        options.Folder = launch.Directory;
         options.KeepOutput = FOutput == TOutput::Replace;
         if (FTarget && FInputSelection) {
             options.Input = FTarget->Text();
@@ -111,8 +117,6 @@ public:
             std::make_unique<TToolCapture>(std::move(process), std::move(options), FRuns.FThreads);
         FCapture->Start();
     }
-
-    bool FInputSelection = false;
 
     void Stop() {
         if (FCapture) {
@@ -180,6 +184,18 @@ private:
         FRuns.Ended(this);
     }
 
+    // Why the tool's output did not go over its text; empty when it did.
+    std::string ReplaceTarget(const std::string& output) {
+        try {
+            if (FTarget->Replace(TToolOutputLines::AsAnsi(output))) {
+                return {};
+            }
+            return "工具运行期间这段文字已被修改或关闭，编辑器中的文字保持不变；其输出如下";
+        } catch (const Exception& refused) {
+            return refused.Message() + "；其输出如下";
+        }
+    }
+
     void Replace(IOTAMessageServices* messages, TToolCapture::TBatch& batch, bool succeeded) {
         std::string why;
         if (!succeeded) {
@@ -188,10 +204,11 @@ private:
             why = "输出太长，编辑器中的文字保持不变";
         } else if (!FTarget) {
             why = "工具开始时没有打开的文件，输出如下";
-        } else if (!FTarget->Replace(TToolOutputLines::AsAnsi(batch.Output))) {
-            why = "工具运行期间这段文字已被修改或关闭，编辑器中的文字保持不变；其输出如下";
         } else {
-            return;
+            why = ReplaceTarget(batch.Output);
+            if (why.empty()) {
+                return;
+            }
         }
         if (!messages) {
             return;
@@ -205,6 +222,7 @@ private:
         lines.Finish();
     }
 
+    const bool FInputSelection;
     TToolRuns& FRuns;
     std::string FName;
     TOutput FOutput;
@@ -250,8 +268,7 @@ void TToolRuns::Start(const TExternalTool& tool, const TToolLaunch& launch,
                 : WhyNot(launch.Program, failure->error);
         throw Exception(TToolLaunch::Problem(tool, problem));
     }
-    auto run = std::make_unique<TToolRun>(*this, tool, std::move(target));
-    run->FInputSelection = options.WithInput;
+    auto run = std::make_unique<TToolRun>(*this, tool, std::move(target), options.WithInput);
     run->Start(std::move(process), launch);
     FRuns.push_back(std::move(run));
     if (FStopKey < 0) {

@@ -299,6 +299,24 @@ TEST_P(HostEditorTest, TheWriterChangesTheTextAsOneUndoStep) {
     }
 }
 
+// An expert sees a character GBK lacks as "?": deleting it through the
+// writer would lose it, so the writer refuses and the text stays; the rest
+// of a UTF-8 file is written as usual.
+TEST_P(HostEditorTest, TheWriterKeepsWhatTheExpertCouldNotSee) {
+    OpenFile("Unit1.pas", "a := '\xF0\x9F\x98\x80';\nb := 1;\n");
+    const IPtr<IOTAEditBuffer> buffer = Editors()->GetTopBuffer();
+    const std::string before = buffer->GetText();
+    IPtr<IOTAEditWriter> writer = buffer->CreateUndoableWriter();
+    writer->CopyTo(6);
+    EXPECT_THROW(writer->DeleteTo(8), Exception);
+    writer->CopyTo(11);
+    writer->DeleteTo(12);
+    writer->Insert("c");
+    writer = {};
+    EXPECT_EQ(buffer->GetText(), "a := '?';\r\nc := 1;\r\n");
+    EXPECT_EQ(buffer->GetText().substr(0, 8), before.substr(0, 8));
+}
+
 TEST_P(HostEditorTest, TheWriterNeverGoesBack) {
     OpenFile("Project1.dpr", kProgram);
     const IPtr<IOTAEditWriter> writer = Editors()->GetTopBuffer()->CreateUndoableWriter();
