@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -43,6 +44,10 @@ TToolCapture::TToolCapture(std::unique_ptr<TPipedProcess> process, Options optio
       FWake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       FFolder(TToolOutputLines::FolderPrefix(FOptions.Folder)),
       FLines(FOptions.MaxLines) {
+    // One stream of lines: two could not keep their order, nor a line whole.
+    if (!FOptions.KeepOutput && FProcess->Errors() >= 0) {
+        throw std::invalid_argument("a tool's errors go to the view merged into its output");
+    }
     if (FInputWritten == FOptions.Input.size()) {
         FProcess->CloseInput();
     }
@@ -65,11 +70,10 @@ void TToolCapture::TerminatedSet() {
 }
 
 TToolCapture::TBatch TToolCapture::Take() {
-    TBatch batch;
-    TToolLineRing lines(FOptions.MaxLines);
+    TBatch batch{TToolBatchLines(FOptions.MaxLines, FFolder)};
     {
         std::lock_guard lock(FLock);
-        FLines.TakeInto(lines);
+        FLines.TakeInto(batch.Lines.Ring());
         if (FEnd) {
             batch.End = std::exchange(FEnd, std::nullopt);
             batch.Output = std::move(FOutput);
@@ -77,13 +81,7 @@ TToolCapture::TBatch TToolCapture::Take() {
         }
         FNotified = false;
     }
-    // Only the lines kept are decoded, here, out of the reader's way.
-    batch.Dropped = lines.Dropped();
-    batch.Lines.reserve(lines.Count());
-    for (std::size_t index = 0; index < lines.Count(); ++index) {
-        const TToolLineRing::TLine line = lines.At(index);
-        batch.Lines.push_back(TToolOutputLines::Decode(line.Bytes, line.Cut, FFolder));
-    }
+    batch.Dropped = batch.Lines.Ring().Dropped();
     return batch;
 }
 
@@ -97,43 +95,17 @@ std::optional<TToolLine> TToolCapture::FirstError() {
     return FFirstError;
 }
 
-void TToolCapture::LookForError(std::string_view bytes, std::size_t cut) {
-    if (!FFirstError && TToolOutputLines::MayBeError(bytes)) {
-        if (TToolLine line = TToolOutputLines::Decode(bytes, cut, FFolder);
+void TToolCapture::LookForErrors(std::size_t first) {
+    for (std::size_t index = first; !FFirstError && index < FLines.Count(); ++index) {
+        const TToolLineRing::TLine bytes = FLines.At(index);
+        if (!TToolOutputLines::MayBeError(bytes.Bytes)) {
+            continue;
+        }
+        if (TToolLine line = TToolOutputLines::Decode(bytes.Bytes, bytes.Cut, FFolder);
             line.IsErrorWithPlace()) {
             FFirstError = std::move(line);
         }
     }
-}
-
-void TToolCapture::Keep(std::string_view bytes, std::size_t cut) {
-    LookForError(bytes, cut);
-    FLines.Add(bytes, cut);
-}
-
-void TToolCapture::KeepRead(std::string_view bytes, TLineSplitter& lines) {
-    const auto keep = [this](std::string_view line, std::size_t cut) { Keep(line, cut); };
-    if (lines.Pending()) {
-        const std::size_t newline = bytes.find('\n');
-        const std::size_t head = newline == std::string_view::npos ? bytes.size() : newline + 1;
-        lines.Add(bytes.substr(0, head), keep);
-        bytes.remove_prefix(head);
-    }
-    // The whole lines between go in with one copy; only until the first
-    // error is found is each looked at.
-    if (const std::size_t last = bytes.rfind('\n'); last != std::string_view::npos) {
-        const std::string_view whole = bytes.substr(0, last + 1);
-        for (std::size_t begin = 0; !FFirstError && begin < whole.size();) {
-            const std::size_t end = whole.find('\n', begin);
-            LookForError(whole.substr(begin, end - begin), 0);
-            begin = end + 1;
-        }
-        if (!FLines.AddWhole(whole, TLineSplitter::kMaxLineBytes)) {
-            lines.Add(whole, keep);
-        }
-        bytes.remove_prefix(last + 1);
-    }
-    lines.Add(bytes, keep);
 }
 
 void TToolCapture::Publish() {
@@ -151,22 +123,28 @@ void TToolCapture::Publish() {
     }
 }
 
-TToolCapture::TRead TToolCapture::ReadFrom(int fd, TLineSplitter* lines) {
-    FBuffer.resize(kReadBytes);
+TToolCapture::TRead TToolCapture::ReadFrom(int fd, bool lines) {
     for (std::size_t turn = 0; turn < kReadTurn;) {
-        const ssize_t got = read(fd, FBuffer.data(), FBuffer.size());
-        if (got > 0) {
-            turn += static_cast<std::size_t>(got);
-            const std::string_view bytes(FBuffer.data(), static_cast<std::size_t>(got));
-            if (lines) {
-                // One lock a read: the lines go straight where the view takes them.
-                std::lock_guard lock(FLock);
-                KeepRead(bytes, *lines);
-            } else if (FOutput.size() + bytes.size() <= FOptions.MaxOutputBytes) {
-                FOutput.append(bytes);
-            } else {
+        ssize_t got;
+        if (lines) {
+            // Straight where the view takes them, one lock a read.
+            std::lock_guard lock(FLock);
+            got = read(fd, FLines.Room(kReadBytes).data(), kReadBytes);
+            if (got > 0) {
+                LookForErrors(FLines.Commit(static_cast<std::size_t>(got)));
+            }
+        } else {
+            FBuffer.resize(kReadBytes);
+            got = read(fd, FBuffer.data(), FBuffer.size());
+            if (got > 0 &&
+                FOutput.size() + static_cast<std::size_t>(got) <= FOptions.MaxOutputBytes) {
+                FOutput.append(FBuffer.data(), static_cast<std::size_t>(got));
+            } else if (got > 0) {
                 FOutputTooLong = true;
             }
+        }
+        if (got > 0) {
+            turn += static_cast<std::size_t>(got);
             continue;
         }
         if (got < 0 && errno == EINTR) {
@@ -177,11 +155,13 @@ TToolCapture::TRead TToolCapture::ReadFrom(int fd, TLineSplitter* lines) {
     return TRead::Turn;
 }
 
-void TToolCapture::ReadAndClose(bool output, TLineSplitter* lines, bool toTheEnd) {
+void TToolCapture::ReadAndClose(bool output, bool toTheEnd) {
     const int fd = output ? FProcess->Output() : FProcess->Errors();
     if (fd < 0) {
         return;
     }
+    // Lines come from the output, or from the errors when the output is kept.
+    const bool lines = output != FOptions.KeepOutput;
     TRead read;
     while ((read = ReadFrom(fd, lines)) == TRead::Turn && toTheEnd) {
     }
@@ -211,9 +191,6 @@ void TToolCapture::WriteInput() {
 
 void TToolCapture::Execute() {
     BlockBrokenPipe();
-    TLineSplitter outputLines;
-    TLineSplitter errorLines;
-    TLineSplitter* outputTo = FOptions.KeepOutput ? nullptr : &outputLines;
     std::optional<std::chrono::steady_clock::time_point> killAt;
     bool politeSent = false;
     std::optional<int> status;
@@ -249,10 +226,10 @@ void TToolCapture::Execute() {
             [[maybe_unused]] const ssize_t got = read(FWake, &count, sizeof count);
         }
         if (fds[0].revents != 0) {
-            ReadAndClose(true, outputTo, false);
+            ReadAndClose(true, false);
         }
         if (fds[1].revents != 0) {
-            ReadAndClose(false, &errorLines, false);
+            ReadAndClose(false, false);
         }
         if (fds[2].revents != 0) {
             WriteInput();
@@ -264,17 +241,14 @@ void TToolCapture::Execute() {
     }
     // What the tool wrote before it ended is still in the pipes; whatever it
     // left running that holds them is read by someone else.
-    ReadAndClose(true, outputTo, true);
-    ReadAndClose(false, &errorLines, true);
+    ReadAndClose(true, true);
+    ReadAndClose(false, true);
     FProcess->HandOver();
     {
         std::lock_guard lock(FLock);
-        const auto keep = [this](std::string_view line, std::size_t cut) { Keep(line, cut); };
-        outputLines.Finish(keep);
-        errorLines.Finish(keep);
-    }
-    {
-        std::lock_guard lock(FLock);
+        const std::size_t first = FLines.Count();
+        FLines.Finish();
+        LookForErrors(first);
         FEnd = TEnd{status.value_or(0), std::chrono::steady_clock::now() - FStarted};
     }
     Publish();

@@ -6,6 +6,7 @@
 // thread takes what was read in batches; `Notify` tells it, from the
 // reading thread, that a batch waits, once until it is taken.
 
+#include "addin/outtools/ToolBatchLines.h"
 #include "addin/outtools/ToolLineRing.h"
 #include "addin/outtools/ToolOutputLines.h"
 #include "platform/vcl/Thread.h"
@@ -28,7 +29,8 @@ public:
         // Written to the tool's standard input, which then closes.
         std::string Input;
         // Standard output kept whole for a replacement, up to the limit;
-        // standard error goes to the view. Otherwise both go there, merged.
+        // standard error goes to the view. Otherwise both go there: the
+        // process must have been started with them merged.
         bool KeepOutput = false;
         std::size_t MaxLines = 10000;
         std::size_t MaxOutputBytes = 64u << 20;
@@ -43,7 +45,7 @@ public:
     };
 
     struct TBatch {
-        std::vector<TToolLine> Lines;
+        TToolBatchLines Lines;
         // Lines read but not kept since the last batch.
         std::size_t Dropped = 0;
         // Set once, in the batch after the tool ended and all was read.
@@ -75,16 +77,13 @@ protected:
 private:
     enum class TRead { Drained, Ended, Turn };
 
-    // Keeps a line of the output, and the first error that names a place;
-    // FLock is held.
-    void Keep(std::string_view bytes, std::size_t cut);
-    // The same for what one read gave, whole lines with one copy.
-    void KeepRead(std::string_view bytes, TLineSplitter& lines);
-    void LookForError(std::string_view bytes, std::size_t cut);
-    // Lines through `lines`; null: the output kept whole.
-    TRead ReadFrom(int fd, TLineSplitter* lines);
+    // Looks at new lines for the first error that names a place, until one
+    // is found; FLock is held.
+    void LookForErrors(std::size_t first);
+    // Into the lines, or the output kept whole.
+    TRead ReadFrom(int fd, bool lines);
     // Reads a turn, or `toTheEnd` all there is; closes the stream at its end.
-    void ReadAndClose(bool output, TLineSplitter* lines, bool toTheEnd);
+    void ReadAndClose(bool output, bool toTheEnd);
     void WriteInput();
     void Publish();
 

@@ -1,77 +1,115 @@
 #include "addin/outtools/ToolLineRing.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
-void TToolLineRing::Add(std::string_view bytes, std::size_t cut) {
-    FBytes.append(bytes);
-    FEnds.push_back({static_cast<std::uint32_t>(FBytes.size()),
-                     static_cast<std::uint32_t>(std::min<std::size_t>(cut, UINT32_MAX))});
-    FBytes.push_back('\n');
-    TrimWhenFull();
-}
-
-bool TToolLineRing::AddWhole(std::string_view lines, std::size_t maxLine) {
-    const std::size_t count = FEnds.size();
-    const std::size_t base = FBytes.size();
-    std::size_t begin = 0;
-    while (begin < lines.size()) {
-        const auto* newline =
-            static_cast<const char*>(std::memchr(lines.data() + begin, '\n', lines.size() - begin));
-        const std::size_t end = newline ? newline - lines.data() : lines.size();
-        if (end - begin > maxLine) {
-            FEnds.resize(count);
-            return false;
-        }
-        FEnds.push_back({static_cast<std::uint32_t>(base + end), 0});
-        begin = end + 1;
-    }
-    FBytes.append(lines);
-    TrimWhenFull();
-    return true;
-}
-
-void TToolLineRing::TrimWhenFull() {
-    if (FEnds.size() > 2 * FMax || (FBytes.size() > kMaxWaitingBytes && FEnds.size() > FMax)) {
+std::span<char> TToolLineRing::Room(std::size_t bytes) {
+    // Line ends are small, but a flood of empty lines must not pile them up.
+    if (FCapacity - FSize < bytes || FEnds.size() > 8 * FMax) {
         Trim();
     }
+    if (FCapacity - FSize < bytes) {
+        Reserve(std::max({kFirstCapacity, 2 * FCapacity, FSize + bytes}));
+    }
+    return {FData.get() + FSize, FCapacity - FSize};
+}
+
+std::size_t TToolLineRing::Commit(std::size_t bytes) {
+    const std::size_t first = FEnds.size();
+    std::size_t scanFrom = FSize;
+    FSize += bytes;
+    while (true) {
+        const auto* found =
+            static_cast<const char*>(std::memchr(FData.get() + scanFrom, '\n', FSize - scanFrom));
+        std::size_t end = found ? found - FData.get() : FSize;
+        if (end - FLineStart > kMaxLineBytes) {
+            // The start is kept; the rest of the line goes as it comes.
+            const std::size_t kept = FLineStart + kMaxLineBytes;
+            FLineCut += end - kept;
+            std::memmove(FData.get() + kept, FData.get() + end, FSize - end);
+            FSize -= end - kept;
+            end = kept;
+        }
+        if (!found) {
+            break;
+        }
+        EndLine(end);
+        scanFrom = FLineStart;
+    }
+    return first;
+}
+
+void TToolLineRing::Finish() {
+    if (FSize > FLineStart || FLineCut != 0) {
+        Room(1);
+        EndLine(FSize);
+        ++FSize;
+    }
+}
+
+void TToolLineRing::EndLine(std::size_t end) {
+    FEnds.push_back({static_cast<std::uint32_t>(end),
+                     static_cast<std::uint32_t>(std::min<std::size_t>(FLineCut, UINT32_MAX))});
+    FLineCut = 0;
+    FLineStart = end + 1;
 }
 
 void TToolLineRing::TakeInto(TToolLineRing& to) {
     const std::size_t first = FEnds.size() > FMax ? FEnds.size() - FMax : 0;
-    const std::uint32_t begin = Begin(first);
-    to.Clear();
-    to.FBytes.assign(FBytes, begin);
+    const std::size_t begin = Begin(first);
+    to.FEnds.clear();
+    to.FSize = to.FLineStart = to.FLineCut = 0;
+    if (FLineStart > begin) {
+        to.Reserve(FLineStart - begin);
+        std::memcpy(to.FData.get(), FData.get() + begin, FLineStart - begin);
+    }
+    to.FSize = to.FLineStart = FLineStart - begin;
     for (std::size_t index = first; index < FEnds.size(); ++index) {
-        to.FEnds.push_back({FEnds[index].End - begin, FEnds[index].Cut});
+        to.FEnds.push_back(
+            {static_cast<std::uint32_t>(FEnds[index].End - begin), FEnds[index].Cut});
     }
     to.FDropped = FDropped + first;
-    Clear();
-}
 
-void TToolLineRing::Trim() {
-    if (FEnds.size() > FMax) {
-        DropFirst(FEnds.size() - FMax);
+    if (FSize > FLineStart) {
+        std::memmove(FData.get(), FData.get() + FLineStart, FSize - FLineStart);
     }
-}
-
-TToolLineRing::TLine TToolLineRing::At(std::size_t index) const {
-    const std::uint32_t begin = Begin(index);
-    return {std::string_view(FBytes).substr(begin, FEnds[index].End - begin), FEnds[index].Cut};
-}
-
-void TToolLineRing::Clear() {
-    FBytes.clear();
+    FSize -= FLineStart;
+    FLineStart = 0;
     FEnds.clear();
     FDropped = 0;
 }
 
-void TToolLineRing::DropFirst(std::size_t count) {
-    const std::uint32_t bytes = Begin(count);
-    FBytes.erase(0, bytes);
+TToolLineRing::TLine TToolLineRing::At(std::size_t index) const {
+    const std::size_t begin = Begin(index);
+    return {std::string_view(FData.get() + begin, FEnds[index].End - begin), FEnds[index].Cut};
+}
+
+void TToolLineRing::Trim() {
+    if (FEnds.size() <= FMax) {
+        return;
+    }
+    const std::size_t count = FEnds.size() - FMax;
+    const std::size_t begin = Begin(count);
+    std::memmove(FData.get(), FData.get() + begin, FSize - begin);
+    FSize -= begin;
+    FLineStart -= begin;
     FEnds.erase(FEnds.begin(), FEnds.begin() + static_cast<std::ptrdiff_t>(count));
     for (TEnd& end : FEnds) {
-        end.End -= bytes;
+        end.End -= static_cast<std::uint32_t>(begin);
     }
     FDropped += count;
+}
+
+void TToolLineRing::Reserve(std::size_t capacity) {
+    if (capacity <= FCapacity) {
+        return;
+    }
+    // Not zeroed: pages a short run never writes are never touched.
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (FSize != 0) {
+        std::memcpy(data.get(), FData.get(), FSize);
+    }
+    FData = std::move(data);
+    FCapacity = capacity;
 }

@@ -1,60 +1,73 @@
 #pragma once
-// The newest lines of a tool's output as their bytes, the older ones only
-// counted: one buffer, each line in it followed by "\n", and one end a
-// line, no allocation of its own per line, as a tool may write millions.
+// The newest lines of a tool's output stream as their bytes, the older ones
+// only counted. The stream is read straight into the ring's buffer and each
+// line found by its break: nothing is copied or allocated per line, as a
+// tool may write millions. A line begun in one read ends in a later one; a
+// line longer than kMaxLineBytes keeps its start, and how many bytes it had
+// beyond goes with it.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
 class TToolLineRing {
 public:
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
     struct TLine {
-        std::string_view Bytes;
-        std::size_t Cut;  // bytes of the line left out
+        std::string_view Bytes;  // without the break
+        std::size_t Cut;         // bytes of the line left out
     };
 
-    // Keeps the newest `max` lines; more may wait until Trim.
+    // Keeps the newest `max` lines; more may wait until the next Room.
     explicit TToolLineRing(std::size_t max) : FMax(max) {}
 
-    // Drops old lines once twice as many as kept wait, or their bytes
-    // grow large, so few lines are moved more than once.
-    void Add(std::string_view bytes, std::size_t cut);
-    // Whole lines as read, each ending in "\n", with one copy for them all.
-    // False, and nothing added, when one is longer than `maxLine` bytes.
-    bool AddWhole(std::string_view lines, std::size_t maxLine);
-    // Gives the newest `max` lines and the count of the others to `to`, and
-    // empties this ring, which keeps its memory for the lines to come.
+    // Where the next read goes, `bytes` or more; lines beyond the newest
+    // `max` may go to make it.
+    std::span<char> Room(std::size_t bytes);
+    // `bytes` were read into Room. Gives the index of the first line they
+    // ended: the lines from there to Count() are new.
+    std::size_t Commit(std::size_t bytes);
+    // The stream ended: a last line without a break is a line too.
+    void Finish();
+    // Gives the newest `max` lines and the count of the others to `to`.
+    // This ring is left with a line begun and its memory, for what comes.
     void TakeInto(TToolLineRing& to);
-    // Down to the newest `max` lines.
-    void Trim();
 
     std::size_t Count() const { return FEnds.size(); }
     TLine At(std::size_t index) const;
     // Lines dropped so far.
     std::size_t Dropped() const { return FDropped; }
     bool Empty() const { return FEnds.empty() && FDropped == 0; }
-    void Clear();
 
 private:
-    void DropFirst(std::size_t count);
-    void TrimWhenFull();
-    // Where line `index` starts in FBytes.
-    std::uint32_t Begin(std::size_t index) const {
-        return index == 0 ? 0 : FEnds[index - 1].End + 1;
-    }
+    // Where line `index` starts; each line is followed by one byte, its break.
+    std::size_t Begin(std::size_t index) const { return index == 0 ? 0 : FEnds[index - 1].End + 1; }
+    // Down to the newest `max` lines, moved to the buffer's start.
+    void Trim();
+    void Reserve(std::size_t capacity);
+    // The line begun ends at `end`, where its break is.
+    void EndLine(std::size_t end);
 
     struct TEnd {
-        std::uint32_t End;  // before the line's "\n"
+        std::uint32_t End;
         std::uint32_t Cut;
     };
 
-    static constexpr std::size_t kMaxWaitingBytes = 2u << 20;
+    // Enough for ten thousand compiler lines and a full pipe, so that
+    // trimming moves little.
+    static constexpr std::size_t kFirstCapacity = 4u << 20;
 
     std::size_t FMax;
-    std::string FBytes;
+    std::unique_ptr<char[]> FData;
+    std::size_t FCapacity = 0;
+    // The whole lines, then the line begun from FLineStart to FSize.
+    std::size_t FSize = 0;
+    std::size_t FLineStart = 0;
+    std::size_t FLineCut = 0;
     std::vector<TEnd> FEnds;
     std::size_t FDropped = 0;
 };

@@ -76,22 +76,34 @@ bool TToolOutputLines::MayBeError(std::string_view bytes) {
 
 TToolLine TToolOutputLines::Decode(std::string_view bytes, std::size_t cut,
                                    const std::string& folder) {
+    TToolLine line;
+    DecodeInto(bytes, cut, folder, line);
+    return line;
+}
+
+void TToolOutputLines::DecodeInto(std::string_view bytes, std::size_t cut,
+                                  const std::string& folder, TToolLine& line) {
     if (bytes.ends_with('\r')) {
         bytes.remove_suffix(1);
     }
-    TToolLine line;
-    line.Text = AsAnsi(bytes);
+    if (IsUtf8NotAscii(bytes)) {
+        line.Text = CodePage::Utf8ToAnsi(bytes);
+    } else {
+        line.Text.assign(bytes);
+    }
     ShowControls(line.Text);
     if (cut != 0) {
         line.Text += SysUtils::Format("…（此行过长，其后 %zu 字节未显示）", cut);
     }
     const TCompilerMessage message = TCompilerMessage::Parse(line.Text);
     line.Kind = message.Kind;
+    line.File.clear();
     if (!message.File.empty()) {
-        line.File = IsAbsolute(message.File) ? std::string(message.File)
-                                             : folder + std::string(message.File);
+        if (!IsAbsolute(message.File)) {
+            line.File.assign(folder);
+        }
+        line.File.append(message.File);
     }
     line.Line = message.Line;
     line.Column = message.Column;
-    return line;
 }

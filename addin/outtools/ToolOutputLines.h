@@ -7,6 +7,7 @@
 // its file taken against the folder the tool ran in.
 
 #include "addin/outtools/CompilerMessage.h"
+#include "addin/outtools/ToolLineRing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -33,7 +34,7 @@ struct TToolLine {
 // bytes it had beyond goes with it.
 class TLineSplitter {
 public:
-    static constexpr std::size_t kMaxLineBytes = 4096;
+    static constexpr std::size_t kMaxLineBytes = TToolLineRing::kMaxLineBytes;
 
     // `line(std::string_view bytes, std::size_t cut)` for each whole line.
     template <class F>
@@ -94,6 +95,9 @@ public:
     // One line as the view shows it: `bytes` without its break, `cut`
     // bytes of it left out. `folder` ends in "/" or is empty.
     static TToolLine Decode(std::string_view bytes, std::size_t cut, const std::string& folder);
+    // The same into `line`, whose strings keep their memory.
+    static void DecodeInto(std::string_view bytes, std::size_t cut, const std::string& folder,
+                           TToolLine& line);
     // Whether a line may be an error at all, before it is decoded: every
     // form of one has "rror" or "atal" in it.
     static bool MayBeError(std::string_view bytes);
