@@ -39,6 +39,10 @@ TMessageModel::TMessageModel(std::size_t limit, QObject* parent)
 TMessageRow& TMessageModel::Append(TMessageRow::TKind kind, std::string_view text,
                                    const TGroup& group) {
     TMessageRow* row = nullptr;
+    if (FRows.empty()) {
+        // Rows hold strings: growing would move them all, again and again.
+        FRows.reserve(FLimit);
+    }
     if (FRows.size() < FLimit) {
         row = &FRows.emplace_back();
     } else {
@@ -91,11 +95,12 @@ const QString& TMessageModel::PathOf(std::string_view fileName) {
     // every line; nothing in the host changes it.
     if (relative && FFolder.isEmpty()) {
         FFolder = QDir::currentPath();
-        FFolderKey = FFolder.toStdString();
+        if (FFolder != FPathsFolder) {
+            FPaths.clear();
+            FPathsFolder = FFolder;
+        }
     }
-    std::string key = relative ? FFolderKey : std::string();
-    key.append(1, '\0').append(fileName);
-    if (const auto found = FPaths.find(key); found != FPaths.end()) {
+    if (const auto found = FPaths.find(fileName); found != FPaths.end()) {
         return found->second;
     }
     if (FPaths.size() >= kMaxPaths) {
@@ -103,7 +108,8 @@ const QString& TMessageModel::PathOf(std::string_view fileName) {
     }
     const QString folder = relative ? FFolder : QString();
     return FPaths
-        .emplace(std::move(key), QDir::cleanPath(QDir(folder).absoluteFilePath(FromAnsi(fileName))))
+        .emplace(std::string(fileName),
+                 QDir::cleanPath(QDir(folder).absoluteFilePath(FromAnsi(fileName))))
         .first->second;
 }
 

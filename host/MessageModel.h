@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,11 +98,18 @@ private:
     TMessageRow FNote;
     bool FFlushPending = false;
     // The current folder, read once a batch; empty until a relative name
-    // comes. Its UTF-8 starts the keys of FPaths.
+    // comes.
     QString FFolder;
-    std::string FFolderKey;
-    // Paths already made, by folder and name: a compile names few files on
-    // many lines. Emptied when it grows past kMaxPaths.
-    std::unordered_map<std::string, QString> FPaths;
+    // Paths already made, by name, for relative ones against FPathsFolder:
+    // a compile names few files on many lines. Emptied when it grows past
+    // kMaxPaths or the folder changes.
+    struct TNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, QString, TNameHash, std::equal_to<>> FPaths;
+    QString FPathsFolder;
     static constexpr std::size_t kMaxPaths = 4096;
 };

@@ -115,6 +115,9 @@ public:
         connect(&FTakeTimer, &QTimer::timeout, this, [this] { Take(); });
         FCapture =
             std::make_unique<TToolCapture>(std::move(process), std::move(options), FRuns.FThreads);
+        // The first lines too wait their interval: a tool that floods its
+        // output at once is not taken twice in its first moments.
+        FLastTake = std::chrono::steady_clock::now();
         FCapture->Start();
     }
 
@@ -126,8 +129,8 @@ public:
 
 private:
     // A tool may write faster than anyone reads: the view gets its newest
-    // lines at most this often, and the lines between are only counted;
-    // while lines are dropped, less often still.
+    // lines at most this often from the start, and the lines between are
+    // only counted; while lines are dropped, less often still.
     static constexpr std::chrono::milliseconds kTakeInterval{100};
     static constexpr std::chrono::milliseconds kFloodInterval{1000};
 
