@@ -14,8 +14,9 @@ namespace {
 
 // Read before the other streams and the view get their turn.
 constexpr std::size_t kReadTurn = 4u << 20;
-// As much as a pipe of ours holds.
-constexpr std::size_t kReadBytes = 1u << 20;
+// A read: a quarter of what a pipe of ours holds, so that the lines kept
+// and the next read stay in the processor's cache.
+constexpr std::size_t kReadBytes = 256u << 10;
 
 // A tool that stops reading its input must not end the host: SIGPIPE is
 // held on this thread, and the one a failed write left is taken back.

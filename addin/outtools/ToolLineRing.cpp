@@ -48,13 +48,6 @@ void TToolLineRing::Finish() {
     }
 }
 
-void TToolLineRing::EndLine(std::size_t end) {
-    FEnds.push_back({static_cast<std::uint32_t>(end),
-                     static_cast<std::uint32_t>(std::min<std::size_t>(FLineCut, UINT32_MAX))});
-    FLineCut = 0;
-    FLineStart = end + 1;
-}
-
 void TToolLineRing::TakeInto(TToolLineRing& to) {
     const std::size_t first = FEnds.size() > FMax ? FEnds.size() - FMax : 0;
     const std::size_t begin = Begin(first);

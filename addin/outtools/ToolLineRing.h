@@ -6,6 +6,8 @@
 // line longer than kMaxLineBytes keeps its start, and how many bytes it had
 // beyond goes with it.
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,16 +52,22 @@ private:
     void Trim();
     void Reserve(std::size_t capacity);
     // The line begun ends at `end`, where its break is.
-    void EndLine(std::size_t end);
+    void EndLine(std::size_t end) {
+        FEnds.push_back({static_cast<std::uint32_t>(end),
+                         static_cast<std::uint32_t>(std::min<std::size_t>(FLineCut, UINT32_MAX))});
+        FLineCut = 0;
+        FLineStart = end + 1;
+    }
 
     struct TEnd {
         std::uint32_t End;
         std::uint32_t Cut;
     };
 
-    // Enough for ten thousand compiler lines and a full pipe, so that
-    // trimming moves little.
-    static constexpr std::size_t kFirstCapacity = 4u << 20;
+    // Ten thousand compiler lines and a few reads: trimming moves little,
+    // and reads land in memory the processor still has in its cache, which
+    // a larger ring would not (that costs more than the moves).
+    static constexpr std::size_t kFirstCapacity = 2u << 20;
 
     std::size_t FMax;
     std::unique_ptr<char[]> FData;
