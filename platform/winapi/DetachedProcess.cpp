@@ -19,8 +19,6 @@ namespace {
     _exit(127);
 }
 
-}  // namespace
-
 // The program starts clean: default signal handling, nothing blocked, and
 // none of the starter's files but the standard ones.
 [[noreturn]] void ExecChild(const char* program, char* const* argv, const char* directory,
@@ -44,14 +42,10 @@ namespace {
     Fail(reportFd, Failure::Step::Start);
 }
 
-namespace {
-
 void Reap(pid_t pid) {
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
 }
-
-}  // namespace
 
 std::optional<Failure> ReadReport(int reportFd) {
     Failure failure{};
@@ -63,6 +57,8 @@ std::optional<Failure> ReadReport(int reportFd) {
     }
     return std::nullopt;
 }
+
+}  // namespace
 
 std::optional<Failure> Start(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& directory) {

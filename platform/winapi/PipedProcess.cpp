@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ void CloseFd(int& fd) {
     }
 }
 
-void ClosePipes(std::array<TPipe, 4>& pipes) {
+void ClosePipes(std::array<TPipe, 3>& pipes) {
     for (TPipe& pipe : pipes) {
         CloseFd(pipe.Read);
         CloseFd(pipe.Write);
@@ -43,23 +44,63 @@ bool MakePipe(TPipe& pipe) {
     return true;
 }
 
-// In the child after fork: async-signal-safe calls only.
-[[noreturn]] void StartChild(const TPipedProcess::Options& options, char* const* argv,
-                             const std::array<TPipe, 4>& pipes) {
-    const TPipe& input = pipes[0];
-    const TPipe& output = pipes[1];
-    const TPipe& errors = pipes[2];
-    const int report = pipes[3].Write;
-    setpgid(0, 0);
-    const int in = input.Read >= 0 ? input.Read : open("/dev/null", O_RDONLY | O_CLOEXEC);
-    // dup2 clears close-on-exec on the copies, which exec keeps.
-    if (in < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(output.Write, STDOUT_FILENO) < 0 ||
-        dup2(options.MergeErrors ? output.Write : errors.Write, STDERR_FILENO) < 0) {
-        const DetachedProcess::Failure failure{DetachedProcess::Failure::Step::Start, errno};
-        [[maybe_unused]] const ssize_t written = write(report, &failure, sizeof failure);
-        _exit(127);
+// The child as a spawn sets it up: its streams on the pipes (standard input
+// on /dev/null without one), in the folder asked for, in a process group
+// of its own, every signal as the system has it, and no other descriptor.
+class TSpawnSetup {
+public:
+    TSpawnSetup(const TPipedProcess::Options& options, const std::array<TPipe, 3>& pipes) {
+        posix_spawn_file_actions_init(&FActions);
+        posix_spawnattr_init(&FAttributes);
+        const TPipe& input = pipes[0];
+        const TPipe& output = pipes[1];
+        const TPipe& errors = pipes[2];
+        FFailed =
+            (input.Read >= 0 ? posix_spawn_file_actions_adddup2(&FActions, input.Read, STDIN_FILENO)
+                             : posix_spawn_file_actions_addopen(&FActions, STDIN_FILENO,
+                                                                "/dev/null", O_RDONLY, 0)) ||
+            posix_spawn_file_actions_adddup2(&FActions, output.Write, STDOUT_FILENO) ||
+            posix_spawn_file_actions_adddup2(
+                &FActions, options.MergeErrors ? output.Write : errors.Write, STDERR_FILENO) ||
+            posix_spawn_file_actions_addclosefrom_np(&FActions, STDERR_FILENO + 1) ||
+            (!options.Directory.empty() &&
+             posix_spawn_file_actions_addchdir_np(&FActions, options.Directory.c_str()));
+        sigset_t all;
+        sigfillset(&all);
+        sigset_t none;
+        sigemptyset(&none);
+        FFailed =
+            FFailed || posix_spawnattr_setpgroup(&FAttributes, 0) ||
+            posix_spawnattr_setsigdefault(&FAttributes, &all) ||
+            posix_spawnattr_setsigmask(&FAttributes, &none) ||
+            posix_spawnattr_setflags(&FAttributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
+                                                       POSIX_SPAWN_SETSIGMASK);
     }
-    DetachedProcess::ExecChild(options.Program.c_str(), argv, options.Directory.c_str(), report);
+    ~TSpawnSetup() {
+        posix_spawn_file_actions_destroy(&FActions);
+        posix_spawnattr_destroy(&FAttributes);
+    }
+    TSpawnSetup(const TSpawnSetup&) = delete;
+    TSpawnSetup& operator=(const TSpawnSetup&) = delete;
+
+    // The child shares this process's memory until it runs the program, so
+    // nothing of it is copied: a large host starts a tool as fast as a small one.
+    int Spawn(const std::string& program, char* const* argv, pid_t& pid) const {
+        return FFailed ? ENOMEM
+                       : posix_spawn(&pid, program.c_str(), &FActions, &FAttributes, argv, environ);
+    }
+
+private:
+    posix_spawn_file_actions_t FActions;
+    posix_spawnattr_t FAttributes;
+    bool FFailed = false;
+};
+
+// Which step a spawn failed at: the folder is entered before the program runs.
+DetachedProcess::Failure SpawnFailure(const std::string& directory, int error) {
+    using DetachedProcess::Failure;
+    const bool folderFailed = !directory.empty() && access(directory.c_str(), X_OK) != 0;
+    return Failure{folderFailed ? Failure::Step::EnterDirectory : Failure::Step::Start, error};
 }
 
 void SetNonBlocking(int fd) {
@@ -99,40 +140,24 @@ std::optional<DetachedProcess::Failure> TPipedProcess::Start(const Options& opti
     }
     argv.push_back(nullptr);
 
-    std::array<TPipe, 4> pipes;  // input, output, errors, report
+    std::array<TPipe, 3> pipes;  // input, output, errors
     TPipe& input = pipes[0];
     TPipe& output = pipes[1];
     TPipe& errors = pipes[2];
-    TPipe& report = pipes[3];
     if ((options.WithInput && !MakePipe(input)) || !MakePipe(output) ||
-        (!options.MergeErrors && !MakePipe(errors)) || !MakePipe(report)) {
+        (!options.MergeErrors && !MakePipe(errors))) {
         const int error = errno;
         ClosePipes(pipes);
         return Failure{Failure::Step::Start, error};
     }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        const int error = errno;
+    pid_t pid = -1;
+    if (const int error = TSpawnSetup(options, pipes).Spawn(options.Program, argv.data(), pid)) {
         ClosePipes(pipes);
-        return Failure{Failure::Step::Start, error};
+        return SpawnFailure(options.Directory, error);
     }
-    if (pid == 0) {
-        StartChild(options, argv.data(), pipes);
-    }
-    // Also here, so the group exists before anyone signals it.
-    setpgid(pid, pid);
     CloseFd(input.Read);
     CloseFd(output.Write);
     CloseFd(errors.Write);
-    CloseFd(report.Write);
-    const std::optional<Failure> failure = DetachedProcess::ReadReport(report.Read);
-    CloseFd(report.Read);
-    if (failure) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        ClosePipes(pipes);
-        return failure;
-    }
     process.FPid = pid;
     // The system call itself: glibc 2.36 declares its wrapper without C linkage.
     process.FPidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
