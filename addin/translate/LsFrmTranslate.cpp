@@ -3,6 +3,7 @@
 #include "addin/translate/LsCheckInternet.h"
 #include "addin/translate/LsGoogleTranslate.h"
 #include "addin/translate/LsTranslateSettings.h"
+#include "addin/translate/ResultBox.h"
 #include "addin/translate/TranslatorLibrary.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/vcl/Controls.h"
@@ -49,26 +50,6 @@ int WholeNamesWidth(QComboBox* box, int designed) {
     return std::max(designed, box->sizeHint().width());
 }
 
-// `text` with a line break after every `chars` characters of a longer
-// line, never inside a surrogate pair.
-QString BrokenLines(const QString& text, int chars) {
-    QString broken;
-    broken.reserve(text.size() + text.size() / chars);
-    int run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
-            run = 0;
-        } else if (run >= chars && !c.isLowSurrogate()) {
-            broken += QLatin1Char('\n');
-            run = 0;
-        }
-        broken += c;
-        run += c == QLatin1Char('\n') ? 0 : 1;
-    }
-    return broken;
-}
-
 }  // namespace
 
 TFormTranslate::TFormTranslate(QWidget* owner) : QWidget(owner, Qt::Window) {
@@ -96,7 +77,7 @@ void TFormTranslate::CreateControls() {
     Button1 = PlaceButton(this, "Button1", "翻译", 480, kRowTop, 55, 22);
     Button4 = PlaceButton(this, "Button4", "替换", 337 + kButton4Gap, 140, kButton4Width, 22);
     Button4->setEnabled(false);
-    Memo2 = new TMemo(this);
+    Memo2 = new TResultBox(ShownLineChars, this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     StatusBar1 = new TStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -343,9 +324,7 @@ void TFormTranslate::CancelJob() {
     ShowButtons();
 }
 
-// A line is laid out whole, and one of a megabyte holds the IDE for
-// seconds: the box shows long lines broken, so only what is in sight is
-// laid out. Past the bound the answer is not shown at all.
+// Past the bound the answer is not shown at all.
 void TFormTranslate::ShowAnswer(const std::string& utf8) {
     if (utf8.size() > MaxResultBytes) {
         ShowError(SysUtils::Format("译文太长（%zu 字节），结果框最多显示 %zu 字节：请分段翻译。",
@@ -354,13 +333,12 @@ void TFormTranslate::ShowAnswer(const std::string& utf8) {
     }
     FAnswer = QString::fromStdString(utf8);
     FAnswer.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    FShownAnswer = BrokenLines(FAnswer, ShownLineChars);
-    Memo2->setPlainText(FShownAnswer);
+    Memo2->ShowText(FAnswer);
+    FShownAnswer = Memo2->toPlainText();
 }
 
 QString TFormTranslate::ResultText() const {
-    const QString shown = Memo2->toPlainText();
-    return shown == FShownAnswer ? FAnswer : shown;
+    return Memo2->toPlainText() == FShownAnswer ? FAnswer : Memo2->ShownText();
 }
 
 // It stays until the next request, whatever the monitor reports meanwhile.

@@ -27,6 +27,7 @@ class QPushButton;
 class TLsCheckInternetConnect;
 class TLsGoogleTranslate;
 class TMemo;
+class TResultBox;
 class TStatusBar;
 class TTranslatorSelection;
 
@@ -48,7 +49,7 @@ public:
     QPushButton* Button1;
     // "替换": the result over the selection the window was opened with.
     QPushButton* Button4;
-    TMemo* Memo2;
+    TResultBox* Memo2;
     TStatusBar* StatusBar1;
 
     void FormCreate();

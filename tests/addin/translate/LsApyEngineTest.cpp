@@ -9,6 +9,7 @@
 
 #include "LoadedTranslator.h"
 #include "ProcessTable.h"
+#include "addin/translate/ResultBox.h"
 #include "platform/vcl/Memo.h"
 #include "platform/winapi/AnsiQString.h"
 #include "support/ApertiumServer.h"

@@ -5,6 +5,7 @@
 #include "addin/translate/LsFrmTranslate.h"
 #include "addin/translate/LsGoogleTranslate.h"
 #include "addin/translate/LsTranslateSettings.h"
+#include "addin/translate/ResultBox.h"
 #include "platform/vcl/Memo.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/winapi/AnsiQString.h"
@@ -20,6 +21,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
@@ -420,10 +422,25 @@ TEST_F(FormTranslateServiceTest, ALongLineIsShownBrokenAndKeptWhole) {
     }
     EXPECT_EQ(window.Memo2->toPlainText().remove(QLatin1Char('\n')),
               QString(answer).remove(QLatin1Char('\n')));
+    // The box's breaks stay in the box: copied, the text is the answer.
     window.Memo2->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window.Memo2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window.Memo2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), answer);
+    // Part of it, from past its first character (an emoji, two units) to the end.
+    QTest::keyClick(window.Memo2, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window.Memo2, Qt::Key_Right);
+    QTest::keyClick(window.Memo2, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(window.Memo2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), answer.mid(2));
+    // Edited, the answer is what the person made of it, without the box's breaks.
     QTest::keyClick(window.Memo2, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(window.Memo2, QStringLiteral("!"));
-    EXPECT_EQ(window.ResultText(), window.Memo2->toPlainText());
+    EXPECT_EQ(window.ResultText(), answer + QStringLiteral("!"));
+    QTest::keyClick(window.Memo2, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window.Memo2, Qt::Key_Return);
+    EXPECT_EQ(window.ResultText(), QStringLiteral("\n") + answer + QStringLiteral("!"));
 }
 
 // A click before the monitor has seen the service go: the error says, in

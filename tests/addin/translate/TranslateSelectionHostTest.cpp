@@ -7,6 +7,7 @@
 
 #include "addin/core/LsToolsMenu.h"
 #include "addin/ide/BuildProfile.h"
+#include "addin/translate/ResultBox.h"
 #include "host/EditorPage.h"
 #include "host/IdeHost.h"
 #include "platform/vcl/Memo.h"
