@@ -8,6 +8,7 @@
 #include "addin/outtools/ToolOutputLines.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -37,10 +38,12 @@ public:
     };
 
     // `folder` ends in "/" or is empty: where relative file names are from.
-    explicit TToolBatchLines(std::size_t max = 0, std::string folder = {})
-        : FRing(max), FFolder(std::move(folder)) {}
+    explicit TToolBatchLines(std::string folder = {}) : FFolder(std::move(folder)) {}
 
+    // What a take fills.
     TToolLineRing& Ring() { return FRing; }
+    // Lines read but not kept since the last batch.
+    std::size_t Dropped() const { return FRing.Dropped(); }
     std::size_t size() const { return FRing.Count(); }
     bool empty() const { return FRing.Count() == 0; }
     Iterator begin() const { return {this, 0}; }
@@ -49,7 +52,8 @@ public:
 private:
     const TToolLine& Decoded(std::size_t index) const;
 
-    TToolLineRing FRing;
+    // Filled by a take, which sets what it holds: its own limit is unused.
+    TToolLineRing FRing{SIZE_MAX};
     std::string FFolder;
     mutable TToolLine FLine;
     mutable std::size_t FDecoded = SIZE_MAX;

@@ -71,7 +71,7 @@ void TToolCapture::TerminatedSet() {
 }
 
 TToolCapture::TBatch TToolCapture::Take() {
-    TBatch batch{TToolBatchLines(FOptions.MaxLines, FFolder)};
+    TBatch batch{TToolBatchLines(FFolder)};
     {
         std::lock_guard lock(FLock);
         FLines.TakeInto(batch.Lines.Ring());
@@ -82,7 +82,6 @@ TToolCapture::TBatch TToolCapture::Take() {
         }
         FNotified = false;
     }
-    batch.Dropped = batch.Lines.Ring().Dropped();
     return batch;
 }
 

@@ -45,9 +45,8 @@ public:
     };
 
     struct TBatch {
+        // With the count of lines read but not kept since the last batch.
         TToolBatchLines Lines;
-        // Lines read but not kept since the last batch.
-        std::size_t Dropped = 0;
         // Set once, in the batch after the tool ended and all was read.
         std::optional<TEnd> End;
         // With End, when the output was kept.

@@ -49,20 +49,15 @@ void TToolLineRing::Finish() {
 }
 
 void TToolLineRing::TakeInto(TToolLineRing& to) {
-    const std::size_t first = FEnds.size() > FMax ? FEnds.size() - FMax : 0;
-    const std::size_t begin = Begin(first);
-    to.FEnds.clear();
+    Trim();
+    to.FEnds = FEnds;
     to.FSize = to.FLineStart = to.FLineCut = 0;
-    if (FLineStart > begin) {
-        to.Reserve(FLineStart - begin);
-        std::memcpy(to.FData.get(), FData.get() + begin, FLineStart - begin);
+    if (FLineStart != 0) {
+        to.Reserve(FLineStart);
+        std::memcpy(to.FData.get(), FData.get(), FLineStart);
     }
-    to.FSize = to.FLineStart = FLineStart - begin;
-    for (std::size_t index = first; index < FEnds.size(); ++index) {
-        to.FEnds.push_back(
-            {static_cast<std::uint32_t>(FEnds[index].End - begin), FEnds[index].Cut});
-    }
-    to.FDropped = FDropped + first;
+    to.FSize = to.FLineStart = FLineStart;
+    to.FDropped = FDropped;
 
     if (FSize > FLineStart) {
         std::memmove(FData.get(), FData.get() + FLineStart, FSize - FLineStart);

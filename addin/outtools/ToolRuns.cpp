@@ -149,12 +149,12 @@ private:
         FTakeTimer.stop();
         FLastTake = std::chrono::steady_clock::now();
         TToolCapture::TBatch batch = FCapture->Take();
-        FFlooding = batch.Dropped != 0;
+        FFlooding = batch.Lines.Dropped() != 0;
         const IPtr<IOTAMessageServices> messages = Messages();
         if (messages) {
-            if (batch.Dropped != 0) {
+            if (batch.Lines.Dropped() != 0) {
                 Say(*messages.get(),
-                    SysUtils::Format("……（%zu 行输出来得太快，未显示）", batch.Dropped));
+                    SysUtils::Format("……（%zu 行输出来得太快，未显示）", batch.Lines.Dropped()));
             }
             for (const TToolLine& line : batch.Lines) {
                 messages->AddToolMessage(line.File, line.Text, FName, line.Line, line.Column,

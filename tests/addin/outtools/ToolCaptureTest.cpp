@@ -71,7 +71,7 @@ protected:
                 for (const TToolLine& line : batch.Lines) {
                     run.Texts.push_back(line.Text);
                 }
-                run.Dropped += batch.Dropped;
+                run.Dropped += batch.Lines.Dropped();
                 if (batch.End) {
                     run.End = batch.End;
                     run.Output = std::move(batch.Output);
