@@ -19,19 +19,20 @@ TResultBox::TResultBox(int lineChars, QWidget* parent)
 
 void TResultBox::ShowText(const QString& text) {
     // A break after every FLineChars characters of a longer line, never
-    // inside a surrogate pair; each piece but a line's first is marked.
+    // inside a surrogate pair. Each is marked by where it is, not by the
+    // count of lines before it: the document also begins a block at "\r"
+    // and at a paragraph separator.
     QString broken;
     broken.reserve(text.size() + text.size() / FLineChars);
-    std::vector<bool> continued{false};
+    std::vector<int> breaks;
     int run = 0;
     for (const QChar c : text) {
         if (c == QLatin1Char('\n')) {
-            continued.push_back(false);
             run = 0;
         } else {
             if (run >= FLineChars && !c.isLowSurrogate()) {
+                breaks.push_back(static_cast<int>(broken.size()));
                 broken += QLatin1Char('\n');
-                continued.push_back(true);
                 run = 0;
             }
             ++run;
@@ -39,10 +40,8 @@ void TResultBox::ShowText(const QString& text) {
         broken += c;
     }
     setPlainText(broken);
-    std::size_t index = 0;
-    for (QTextBlock block = document()->begin(); block.isValid() && index < continued.size();
-         block = block.next(), ++index) {
-        block.setUserState(continued[index] ? kContinued : -1);
+    for (const int at : breaks) {
+        document()->findBlock(at + 1).setUserState(kContinued);
     }
 }
 

@@ -443,6 +443,21 @@ TEST_F(FormTranslateServiceTest, ALongLineIsShownBrokenAndKeptWhole) {
     EXPECT_EQ(window.ResultText(), QStringLiteral("\n") + answer + QStringLiteral("!"));
 }
 
+// A paragraph separator in an answer begins a block of the box too; the
+// box's own breaks after it are still told from the answer's.
+TEST_F(FormTranslateServiceTest, ABreakOfAnotherKindKeepsTheBoxsBreaksApart) {
+    TFormTranslate& window = *Open();
+    const QString line(3 * TFormTranslate::ShownLineChars, QLatin1Char('x'));
+    const QString answer = QStringLiteral("a\u2029b\n") + line;
+    Answer(QString(answer).replace(QLatin1Char('\n'), QStringLiteral("\\n")).toStdString());
+    TypeAndTranslate(window, QStringLiteral("hello"));
+    ASSERT_TRUE(WaitForAnswer(window));
+    window.Memo2->setFocus();
+    QTest::keyClick(window.Memo2, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(window.Memo2, QStringLiteral("!"));
+    EXPECT_EQ(window.ResultText(), QStringLiteral("a\nb\n") + line + QStringLiteral("!"));
+}
+
 // A click before the monitor has seen the service go: the error says, in
 // Chinese, which service failed and what to try, and the old result goes.
 TEST_F(FormTranslateServiceTest, AFailedRequestSaysWhichServiceAndWhatToTry) {
