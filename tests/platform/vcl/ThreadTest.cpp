@@ -126,38 +126,41 @@ TEST(ThreadTest, TerminateEndsAWaitForTheMainThreadAndTheCallNeverRuns) {
     EXPECT_EQ(seen.Runs, 0);
 }
 
+// A thread that has queued its call and gone on, while the main thread,
+// busy here, has not run it yet.
+class QueuedCallTest : public testing::Test {
+protected:
+    QueuedCallTest() : Thread(new SyncThread(Group, Observed, true)) {
+        Thread->Start();
+        Observed.WaitUntil([&] { return Observed.Returned; });
+    }
+
+    std::shared_ptr<TThreadGroup> Group = TThreadGroup::Create();
+    Seen Observed;
+    SyncThread* Thread;  // frees itself
+};
+
 // A queued call does not hold the thread: it has gone on before the main
 // thread runs the call, which it then does.
-TEST(ThreadTest, QueueReturnsAtOnceAndTheMainThreadRunsTheCallLater) {
-    auto group = TThreadGroup::Create();
-    Seen seen;
-    auto* thread = new SyncThread(group, seen, true);
-    thread->Start();
-    // The main thread is busy here: the thread returns all the same.
-    seen.WaitUntil([&] { return seen.Returned; });
-    EXPECT_EQ(seen.Runs, 0);
+TEST_F(QueuedCallTest, QueueReturnsAtOnceAndTheMainThreadRunsTheCallLater) {
+    EXPECT_EQ(Observed.Runs, 0);
     ASSERT_TRUE(RunEventsUntil(
         [&] {
-            std::lock_guard lock(seen.Lock);
-            return seen.Runs == 1;
+            std::lock_guard lock(Observed.Lock);
+            return Observed.Runs == 1;
         },
         milliseconds(5000)));
-    EXPECT_TRUE(seen.RanOnMainThread);
-    thread->Terminate();
-    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
+    EXPECT_TRUE(Observed.RanOnMainThread);
+    Thread->Terminate();
+    EXPECT_TRUE(Group->WaitFor(milliseconds(5000)));
 }
 
 // Terminated before the main thread got to it, a queued call never runs.
-TEST(ThreadTest, TerminateDropsTheQueuedCallsThatHaveNotRun) {
-    auto group = TThreadGroup::Create();
-    Seen seen;
-    auto* thread = new SyncThread(group, seen, true);
-    thread->Start();
-    seen.WaitUntil([&] { return seen.Returned; });
-    thread->Terminate();
-    EXPECT_TRUE(group->WaitFor(milliseconds(5000)));
+TEST_F(QueuedCallTest, TerminateDropsTheQueuedCallsThatHaveNotRun) {
+    Thread->Terminate();
+    EXPECT_TRUE(Group->WaitFor(milliseconds(5000)));
     QCoreApplication::processEvents();
-    EXPECT_EQ(seen.Runs, 0);
+    EXPECT_EQ(Observed.Runs, 0);
 }
 
 // Runs `body` as its Execute; waited for, never self-freeing.
